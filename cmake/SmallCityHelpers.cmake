@@ -1,0 +1,46 @@
+# Area selection: sc_want_<area> is true when SC_AREAS is "all" or names the area.
+set(SC_ALL_AREAS_LIST core physics navigation animation input ui platform audio render game content app)
+foreach(a IN LISTS SC_ALL_AREAS_LIST)
+  if(SC_AREAS STREQUAL "all" OR a IN_LIST SC_AREAS OR a STREQUAL "core")
+    set(sc_want_${a} TRUE)
+  else()
+    set(sc_want_${a} FALSE)
+  endif()
+endforeach()
+
+# The source folders of an area: the library and its tests and benchmarks.
+function(sc_area_dirs area out)
+  if(area STREQUAL "game" OR area STREQUAL "content" OR area STREQUAL "app")
+    set(lib ${area})
+    set(tst tests/${area})
+    set(bch bench/${area})
+  else()
+    set(lib engine/${area})
+    set(tst tests/engine/${area})
+    set(bch bench/${area})
+  endif()
+  set(result ${lib})
+  if(SC_BUILD_TESTS)
+    list(APPEND result ${tst})
+  endif()
+  if(SC_BUILD_BENCH)
+    list(APPEND result ${bch})
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# sc_add_tests(NAME name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+function(sc_add_tests)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SC_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# sc_add_bench(NAME name SOURCES ... LIBS ...): one Google Benchmark executable (not run by CTest).
+function(sc_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

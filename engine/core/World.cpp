@@ -1,0 +1,579 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+GameObject* ResolveObject(ObjectId id) { return dynamic_cast<GameObject*>(Object::Resolve(id)); }
+
+}  // namespace
+
+World::World(uint64_t seed) : random(seed) {
+    active = std::make_unique<Scene>(*this, "Untitled", -1);
+    persistent = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    currentWorld = this;
+}
+
+World::~World() {
+    unloading = true;
+    for (auto& s : systems) s.system->SceneUnloading(*active);
+    UnloadScene(*active);
+    for (auto& s : systems) s.system->SceneUnloading(*persistent);
+    UnloadScene(*persistent);
+    routines.clear();
+    while (!systems.empty()) systems.pop_back();  // reverse order of adding
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+void World::MakeCurrent() { currentWorld = this; }
+
+// ---------------------------------------------------------------- lifecycle plumbing
+
+void World::ObjectCreated(GameObject& o) {
+    o.serial = nextSerial++;
+    o.creationQueued = true;
+    creationQueue.push_back(o.Id());
+}
+
+void World::ComponentAdded(GameObject& o, Component& c) {
+    c.serial = nextSerial++;
+    if (!o.creationQueued) {
+        o.creationQueued = true;
+        creationQueue.push_back(o.Id());
+    }
+}
+
+void World::FlushCreations() {
+    if (creationDeferred > 0) return;
+    while (!creationQueue.empty()) {
+        std::vector<ObjectId> queue;
+        queue.swap(creationQueue);
+        for (ObjectId id : queue) {
+            GameObject* o = ResolveObject(id);
+            if (!o) continue;
+            o->creationQueued = false;
+            if (o->destroyPending) continue;
+            if (o->ActiveInHierarchy()) RunCreation(*o);
+        }
+    }
+}
+
+void World::RunCreation(GameObject& o) {
+    o.created = true;
+    o.creationQueued = false;
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component* c = o.components[i].get();
+        if (c->created || c->destroyPending) continue;
+        c->created = true;
+        c->OnCreate();
+        if (!o.ActiveInHierarchy()) return;
+    }
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component* c = o.components[i].get();
+        if (c->enabled && !c->live && !c->destroyPending) {
+            EnableComponent(*c);
+            if (!o.ActiveInHierarchy()) return;
+        }
+    }
+    std::vector<GameObject*> kids = o.children;
+    for (GameObject* child : kids) {
+        if (child->parent != &o || child->destroyPending || !child->activeSelf) continue;
+        RunCreation(*child);
+        if (!o.ActiveInHierarchy()) return;
+    }
+}
+
+void World::RunDisable(GameObject& o, bool stopRoutines) {
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component* c = o.components[i].get();
+        if (stopRoutines) StopRoutinesOf(*c);
+        if (c->live) DisableComponent(*c);
+    }
+    std::vector<GameObject*> kids = o.children;
+    for (GameObject* child : kids)
+        if (child->parent == &o && child->activeSelf) RunDisable(*child, stopRoutines);
+}
+
+void World::EnableComponent(Component& c) {
+    c.live = true;
+    AddToTick(c);
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    c.live = false;
+    RemoveFromTick(c);
+    c.OnDisable();
+}
+
+void World::ActivationChanged(GameObject& o, bool wasActive) {
+    bool now = o.ActiveInHierarchy();
+    if (now == wasActive) return;
+    if (now) {
+        if (creationDeferred > 0) {
+            if (!o.creationQueued) {
+                o.creationQueued = true;
+                creationQueue.push_back(o.Id());
+            }
+            return;
+        }
+        RunCreation(o);
+    } else {
+        RunDisable(o, true);
+    }
+}
+
+void World::ComponentEnabledChanged(Component& c) {
+    if (!c.created || c.destroyPending) return;
+    if (c.enabled && !c.live && c.owner->ActiveInHierarchy()) EnableComponent(c);
+    else if (!c.enabled && c.live) DisableComponent(c);
+}
+
+void World::AddToTick(Component& c) {
+    if (c.inTickList) return;
+    c.inTickList = true;
+    tickPending.push_back({c.serial, &c});
+    tickDirty = true;
+}
+
+void World::RemoveFromTick(Component& c) {
+    if (!c.inTickList) return;
+    c.inTickList = false;
+    auto it = std::lower_bound(tick.begin(), tick.end(), c.serial,
+                               [](const TickEntry& e, uint64_t s) { return e.serial < s; });
+    if (it != tick.end() && it->serial == c.serial && it->component == &c) {
+        it->component = nullptr;
+        tickDirty = true;
+        return;
+    }
+    std::erase_if(tickPending, [&c](const TickEntry& e) { return e.component == &c; });
+}
+
+void World::MergeTickList() {
+    if (!tickDirty) return;
+    std::erase_if(tick, [](const TickEntry& e) { return e.component == nullptr; });
+    if (!tickPending.empty()) {
+        std::sort(tickPending.begin(), tickPending.end(),
+                  [](const TickEntry& a, const TickEntry& b) { return a.serial < b.serial; });
+        std::vector<TickEntry> merged;
+        merged.reserve(tick.size() + tickPending.size());
+        std::merge(tick.begin(), tick.end(), tickPending.begin(), tickPending.end(), std::back_inserter(merged),
+                   [](const TickEntry& a, const TickEntry& b) { return a.serial < b.serial; });
+        tick.swap(merged);
+        tickPending.clear();
+    }
+    tickDirty = false;
+}
+
+template <class F>
+void World::ForLive(F&& f) {
+    MergeTickList();
+    // Entries may be nulled during the pass (disable, destroy) but the vector never grows: additions wait
+    // in tickPending until the next pass.
+    const size_t n = tick.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = tick[i].component;
+        if (c && c->live) f(*c);
+    }
+}
+
+void World::RunStarts() {
+    ForLive([](Component& c) {
+        if (c.started) return;
+        c.started = true;
+        c.OnStart();
+    });
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Tick(float frameSeconds) {
+    inTick = true;
+    const float real = frameSeconds > 0.0f ? frameSeconds : 0.0f;
+    time.unscaledDeltaTime = real;
+    time.realTime += real;
+    ++time.frameCount;
+    const float capped = std::min(real, Time::MaxCatchUp);
+    time.deltaTime = capped * time.timeScale;
+    time.time += time.deltaTime;
+
+    // 1. creation and enable calls
+    FlushCreations();
+
+    // 2. fixed physics steps
+    time.stepsThisFrame = 0;
+    time.accumulator += time.deltaTime;
+    while (time.accumulator >= Time::FixedStep - 1e-7) {
+        time.accumulator -= Time::FixedStep;
+        time.fixedTime += Time::FixedStep;
+        time.inPhysicsStep = true;
+        RunStarts();
+        ForLive([](Component& c) { c.OnPhysicsStep(); });
+        for (size_t i = 0; i < systems.size(); ++i) systems[i].system->Simulate(Time::FixedStep);
+        for (size_t i = 0; i < systems.size(); ++i) systems[i].system->DeliverContacts();
+        time.inPhysicsStep = false;
+        ++time.stepsThisFrame;
+    }
+
+    // 3. first-run calls, then frame calls
+    RunStarts();
+    ForLive([](Component& c) { c.OnFrame(); });
+
+    // 4. routines, then per-frame simulation of the systems
+    MergeTickList();
+    {
+        const size_t n = routines.size();
+        for (size_t i = 0; i < n; ++i) {
+            RoutineEntry* e = routines[i].get();
+            if (e->stopped) continue;
+            if (!e->owner->Owner().ActiveInHierarchy()) {
+                e->stopped = true;
+                continue;
+            }
+            executingRoutines.push_back(e);
+            bool done = e->routine.Advance(time);
+            executingRoutines.pop_back();
+            if (done) e->stopped = true;
+        }
+        std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; });
+    }
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->AfterFrame(time.deltaTime);
+
+    // 5. animation
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->Animate(time.deltaTime);
+
+    // 6. late calls
+    ForLive([](Component& c) { c.OnLate(); });
+
+    // 7. deferred destroys, end of frame
+    RunDestroys();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->EndOfFrame();
+    inTick = false;
+
+    if (pendingLoad) {
+        std::unique_ptr<PendingLoad> load = std::move(pendingLoad);
+        DoLoadScene(std::move(*load));
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(std::string name, int buildIndex, SceneBuilder builder) {
+    PendingLoad load{std::move(name), buildIndex, std::move(builder)};
+    if (inTick) {
+        pendingLoad = std::make_unique<PendingLoad>(std::move(load));
+        return;
+    }
+    DoLoadScene(std::move(load));
+}
+
+void World::DoLoadScene(PendingLoad load) {
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->SceneUnloading(*active);
+    UnloadScene(*active);
+    active = std::make_unique<Scene>(*this, std::move(load.name), load.buildIndex);
+    ++creationDeferred;
+    if (load.builder) load.builder(*active);
+    --creationDeferred;
+    FlushCreations();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->SceneLoaded(*active);
+    SceneLoaded.Invoke(*active);
+}
+
+void World::UnloadScene(Scene& s) {
+    bool wasUnloading = unloading;
+    unloading = true;
+    for (GameObject* root : s.RootObjects())
+        if (root->ActiveInHierarchy()) RunDisable(*root, true);
+    // Index loop: OnDestroy may create objects; those die with the scene too.
+    for (size_t i = 0; i < s.objects.size(); ++i) {
+        GameObject* o = s.objects[i].get();
+        for (size_t k = 0; k < o->components.size(); ++k) {
+            Component* c = o->components[k].get();
+            StopRoutinesOf(*c);
+            if (c->live) DisableComponent(*c);
+            RemoveFromTick(*c);
+            if (c->created && !c->destroyPending) {
+                c->destroyPending = true;
+                c->OnDestroy();
+            }
+        }
+    }
+    for (auto& o : s.objects)
+        for (auto& c : o->components) RemoveFromTick(*c);
+    s.objects.clear();
+    unloading = wasUnloading;
+}
+
+void World::MoveSubtree(GameObject& root, Scene& to) {
+    Scene* from = root.scene;
+    if (from == &to) return;
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (GameObject* c : o->children) stack.push_back(c);
+    }
+    for (GameObject* o : subtree) {
+        auto it = std::find_if(from->objects.begin(), from->objects.end(),
+                               [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        if (it == from->objects.end()) continue;
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        from->objects.erase(it);
+        o->scene = &to;
+        auto pos = std::upper_bound(to.objects.begin(), to.objects.end(), o->serial,
+                                    [](uint64_t s, const std::unique_ptr<GameObject>& p) { return s < p->serial; });
+        to.objects.insert(pos, std::move(owned));
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.Root();
+    if (&root != &object) Log::Warning("DontDestroyOnLoad only works for root objects; moving '{}'.", root.Name());
+    MoveSubtree(root, *persistent);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    Scene& s = parent ? parent->GetScene() : *active;
+    return s.CreateObject(std::move(name), parent);
+}
+
+GameObject* World::Instantiate(std::string_view path, GameObject* parent) {
+    const TemplateBuilder* builder = Templates::Find(path);
+    if (!builder) {
+        Log::Error("Template '{}' is not registered.", path);
+        return nullptr;
+    }
+    std::string_view base = path;
+    if (auto slash = base.rfind('/'); slash != std::string_view::npos) base.remove_prefix(slash + 1);
+    ++creationDeferred;
+    GameObject& root = CreateObject(std::string(base), parent);
+    TemplateBuilder run = *builder;  // the registry may change while the builder runs
+    run(root);
+    --creationDeferred;
+    FlushCreations();
+    return &root;
+}
+
+GameObject* World::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+    ++creationDeferred;
+    GameObject* root = Instantiate(path, parent);
+    if (root) root->GetTransform().SetPositionAndRotation(position, rotation);
+    --creationDeferred;
+    FlushCreations();
+    return root;
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroys.push_back({object->Id(), time.GameTime() + delaySeconds});
+        return;
+    }
+    if (object->destroyPending) return;
+    object->destroyPending = true;
+    destroyQueue.push_back(object->Id());
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyPending) return;
+    component->destroyPending = true;
+    componentDestroyQueue.push_back(component->Id());
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object) DestroyNow(*object);
+}
+
+void World::RunDestroys() {
+    for (int round = 0; round < 16; ++round) {
+        const float now = time.GameTime();
+        for (auto it = delayedDestroys.begin(); it != delayedDestroys.end();) {
+            if (it->due <= now) {
+                if (GameObject* o = ResolveObject(it->id); o && !o->destroyPending) {
+                    o->destroyPending = true;
+                    destroyQueue.push_back(o->Id());
+                }
+                it = delayedDestroys.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (destroyQueue.empty() && componentDestroyQueue.empty()) return;
+        std::vector<ObjectId> comps;
+        comps.swap(componentDestroyQueue);
+        for (ObjectId id : comps) {
+            auto* c = dynamic_cast<Component*>(Object::Resolve(id));
+            if (!c) continue;
+            GameObject& o = *c->owner;
+            StopRoutinesOf(*c);
+            if (c->live) DisableComponent(*c);
+            RemoveFromTick(*c);
+            if (c->created) c->OnDestroy();
+            std::erase_if(o.components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<ObjectId> objs;
+        objs.swap(destroyQueue);
+        for (ObjectId id : objs)
+            if (GameObject* o = ResolveObject(id)) DestroyNow(*o);
+    }
+    Log::Warning("Destroy calls kept creating destroys; the rest waits for the next frame.");
+}
+
+void World::DestroyNow(GameObject& o) {
+    o.destroyPending = true;
+    if (o.ActiveInHierarchy()) RunDisable(o, true);
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&o};
+    while (!stack.empty()) {
+        GameObject* x = stack.back();
+        stack.pop_back();
+        subtree.push_back(x);
+        x->destroyPending = true;
+        for (auto it = x->children.rbegin(); it != x->children.rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* x : subtree) {
+        for (size_t k = 0; k < x->components.size(); ++k) {
+            Component* c = x->components[k].get();
+            StopRoutinesOf(*c);
+            if (c->live) DisableComponent(*c);
+            RemoveFromTick(*c);
+            if (c->created && !c->destroyPending) {
+                c->destroyPending = true;
+                c->OnDestroy();
+            }
+        }
+    }
+    if (o.parent) std::erase(o.parent->children, &o);
+    o.parent = nullptr;
+    for (GameObject* x : subtree) {
+        Scene* s = x->scene;
+        auto it = std::find_if(s->objects.begin(), s->objects.end(),
+                               [x](const std::unique_ptr<GameObject>& p) { return p.get() == x; });
+        if (it != s->objects.end()) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            s->objects.erase(it);
+            owned->children.clear();  // children are being deleted too
+        }
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid()) return 0;
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId++;
+    entry->owner = &owner;
+    entry->routine = std::move(routine);
+    RoutineEntry* e = entry.get();
+    routines.push_back(std::move(entry));
+    executingRoutines.push_back(e);
+    bool done = e->routine.Begin(time);
+    executingRoutines.pop_back();
+    if (done) e->stopped = true;
+    return e->id;
+}
+
+void World::StopRoutine(RoutineId id) {
+    for (auto& e : routines) {
+        if (e->id != id || e->stopped) continue;
+        e->stopped = true;
+        if (std::find(executingRoutines.begin(), executingRoutines.end(), e.get()) == executingRoutines.end())
+            e->routine = Routine();  // free the frame now; the entry is dropped at the next pass
+    }
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+    for (auto& e : routines) {
+        if (e->owner != &owner || e->stopped) continue;
+        e->stopped = true;
+        if (std::find(executingRoutines.begin(), executingRoutines.end(), e.get()) == executingRoutines.end())
+            e->routine = Routine();
+    }
+}
+
+size_t World::RoutineCount() const {
+    size_t n = 0;
+    for (auto& e : routines) n += e->stopped ? 0 : 1;
+    return n;
+}
+
+// ---------------------------------------------------------------- finds
+
+void World::ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& fn) const {
+    for (Scene* s : {active.get(), persistent.get()}) {
+        for (size_t i = 0; i < s->objects.size(); ++i) {
+            GameObject& o = *s->objects[i];
+            if (!includeInactive && !o.ActiveInHierarchy()) continue;
+            if (!fn(o)) return;
+        }
+    }
+}
+
+GameObject* World::FindWithTag(Tag tag) const {
+    GameObject* found = nullptr;
+    ForEachObject(false, [&](GameObject& o) {
+        if (o.CompareTag(tag)) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(Tag tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject(false, [&](GameObject& o) {
+        if (o.CompareTag(tag)) out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+GameObject* World::FindWithTag(std::string_view tagName, bool* tagDefined) const {
+    auto t = Tag::Find(tagName);
+    if (tagDefined) *tagDefined = t.has_value();
+    return t ? FindWithTag(*t) : nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tagName, bool* tagDefined) const {
+    auto t = Tag::Find(tagName);
+    if (tagDefined) *tagDefined = t.has_value();
+    return t ? FindGameObjectsWithTag(*t) : std::vector<GameObject*>{};
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+    GameObject* found = nullptr;
+    ForEachObject(false, [&](GameObject& o) {
+        if (o.Name() == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+uint64_t World::StateHash() const {
+    StateHasher h;
+    h.Add(time.FrameCount());
+    for (Scene* s : {active.get(), persistent.get()}) {
+        for (const auto& o : s->objects) {
+            h.Add(std::string_view(o->Name()));
+            h.Add(o->ActiveSelf());
+            h.Add(o->GetTransform().Position());
+            h.Add(o->GetTransform().Rotation());
+            for (const auto& c : o->components) c->HashState(h);
+        }
+    }
+    return h.Value();
+}
+
+}  // namespace Engine

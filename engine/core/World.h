@@ -1,0 +1,203 @@
+#pragma once
+// The world: clocks, random source, the active and persistent scenes, the frame loop, deferred destroys,
+// routines, finds, templates and the plugged-in engine systems. One per game; tests make their own.
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class World {
+public:
+    explicit World(uint64_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world most recently constructed and still alive (for the game's static registries).
+    static World* Current();
+    void MakeCurrent();
+
+    Time& GetTime() { return time; }
+    const Time& GetTime() const { return time; }
+    Random& GetRandom() { return random; }
+
+    // ---- frame loop ----
+    // Runs one frame of `frameSeconds` real time (phases 1-7 of docs/frame-order.md).
+    void Tick(float frameSeconds);
+    bool InTick() const { return inTick; }
+    // Runs every pending creation call now (the loop does this itself at the start of each frame and at
+    // the end of every builder).
+    void FlushCreations();
+
+    // ---- scenes ----
+    Scene& ActiveScene() { return *active; }
+    Scene& PersistentScene() { return *persistent; }
+    // Replaces the active scene: unloads every object of the old one, runs the builder, then the creation
+    // calls of all its objects (before any first-run call). Inside a frame, it happens at the end of it.
+    void LoadScene(std::string name, int buildIndex, SceneBuilder builder);
+    bool SceneLoadPending() const { return pendingLoad != nullptr; }
+    Event<Scene&> SceneLoaded;  // raised after the new scene's creation calls
+    // Moves a root object (and its children) into the persistent scene.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // ---- objects ----
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Runs the template's builder on a new object placed at a world pose (under parent if given). Under an
+    // inactive parent no creation call runs until the copy is activated. nullptr (logged) when the path is
+    // not registered.
+    GameObject* Instantiate(std::string_view templatePath, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    // The same, keeping the builder's local pose under parent.
+    GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
+    GameObject* Instantiate(const TemplateRef& ref, GameObject* parent = nullptr) { return Instantiate(ref.path, parent); }
+    // Destroys at the end of the frame, or `delaySeconds` of game time later.
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    // Destroys at once; only for use between frames or on objects no call is running on.
+    void DestroyImmediate(GameObject* object);
+
+    // ---- finds ----
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject(includeInactive, [&](GameObject& o) {
+            if (!found) found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(includeInactive, [&](GameObject& o) {
+            o.GetComponents(out);
+            return true;
+        });
+        return out;
+    }
+    // Active objects only. An undefined tag name finds nothing and sets *tagDefined to false.
+    GameObject* FindWithTag(Tag tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(Tag tag) const;
+    GameObject* FindWithTag(std::string_view tagName, bool* tagDefined = nullptr) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tagName, bool* tagDefined = nullptr) const;
+    GameObject* FindByName(std::string_view name) const;  // first active object with that name
+    // Visits objects in scene and creation order until fn returns false.
+    void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& fn) const;
+
+    // ---- systems ----
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+    template <class T, class... A>
+    T& GetOrAddSystem(A&&... args) {
+        if (T* t = GetSystem<T>()) return *t;
+        auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *owned;
+        systems.push_back({std::type_index(typeid(T)), std::move(owned)});
+        return ref;
+    }
+
+    // ---- routines ----
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    size_t RoutineCount() const;
+
+    // Hash of every object's name, active flag, world pose and component state, in creation order.
+    uint64_t StateHash() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<WorldSystem> system;
+    };
+    struct TickEntry {
+        uint64_t serial;
+        Component* component;
+    };
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine routine;
+        bool stopped = false;
+    };
+    struct DelayedDestroy {
+        ObjectId id;
+        float due;  // game time
+    };
+    struct PendingLoad {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void ObjectCreated(GameObject& o);
+    void ComponentAdded(GameObject& o, Component& c);
+    void ActivationChanged(GameObject& o, bool wasActive);
+    void ComponentEnabledChanged(Component& c);
+    void RunCreation(GameObject& o);
+    void RunDisable(GameObject& o, bool stopRoutines);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AddToTick(Component& c);
+    void RemoveFromTick(Component& c);
+    void MergeTickList();
+    void RunStarts();
+    void RunDestroys();
+    void DestroyNow(GameObject& o);
+    void UnloadScene(Scene& s);
+    void DoLoadScene(PendingLoad load);
+    void MoveSubtree(GameObject& o, Scene& to);
+    template <class F>
+    void ForLive(F&& f);
+
+    Time time;
+    Random random;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::vector<SystemEntry> systems;
+
+    std::vector<TickEntry> tick;
+    std::vector<TickEntry> tickPending;
+    bool tickDirty = false;
+
+    std::vector<ObjectId> creationQueue;
+    int creationDeferred = 0;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    RoutineId nextRoutineId = 1;
+
+    std::vector<ObjectId> destroyQueue;          // this frame's end
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<ObjectId> componentDestroyQueue;
+    std::vector<RoutineEntry*> executingRoutines;
+    std::unique_ptr<PendingLoad> pendingLoad;
+
+    uint64_t nextSerial = 1;
+    bool inTick = false;
+    bool unloading = false;
+};
+
+}  // namespace Engine
