@@ -55,6 +55,7 @@ public:
         else return dynamic_cast<T*>(o);
     }
     T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }  // only on a live handle
     explicit operator bool() const { return Get() != nullptr; }
     bool IsSet() const { return id.index != 0; }  // set at some point, alive or not
     ObjectId Id() const { return id; }
