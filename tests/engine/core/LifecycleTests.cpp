@@ -256,17 +256,19 @@ TEST(Lifecycle, PersistentObjectsSurviveSceneLoads) {
 
 TEST(Lifecycle, SceneLoadRequestedDuringFrameHappensAfterIt) {
     struct Loader : Component {
+        bool* lateRan = nullptr;
         void OnFrame() override {
             GetWorld().LoadScene("Next", 3, [](Scene& s) { s.CreateObject("new"); });
-            stillAlive = true;
         }
-        bool stillAlive = false;
+        void OnLate() override { *lateRan = true; }  // still alive after asking for the load
     };
+    bool lateRan = false;
     World world;
-    GameObject& o = world.CreateObject("loader");
-    Loader& l = o.AddComponent<Loader>();
+    Handle<Loader> loader(world.CreateObject("loader").AddComponent<Loader>());
+    loader->lateRan = &lateRan;
     world.Tick(Frame);
-    EXPECT_TRUE(l.stillAlive ? true : false);
+    EXPECT_TRUE(lateRan);
+    EXPECT_FALSE(loader);
     EXPECT_EQ(world.ActiveScene().Name(), "Next");
     EXPECT_NE(world.FindByName("new"), nullptr);
 }
