@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs the whole test suite: the CI build (warnings are errors)
+# and the address/undefined-sanitizer build.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+bash scripts/setup.sh
+jobs="$(nproc 2>/dev/null || echo 2)"
+export SDL_AUDIODRIVER=dummy
+start=$(date +%s)
+
+echo "== ci build"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs" --timeout 300
+
+echo "== asan build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
+  ctest --preset asan -j "$jobs" --timeout 600
+
+echo "test.sh: all suites passed in $(( $(date +%s) - start )) s"
