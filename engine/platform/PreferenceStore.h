@@ -2,6 +2,12 @@
 // The key-value preference store: 32-bit integers, 32-bit floats and strings kept apart under exact string
 // keys. Reads come from memory; writes are buffered and committed in one transaction by Commit() (once
 // per frame, and at pause, scene change and exit). Until Open() is called the store lives only in memory.
+//
+// On disk it is one SQLite file in write-ahead-log mode. A process killed at any moment loses at most the
+// changes not yet committed and never leaves a file that fails to open. A file that is corrupt or
+// unreadable when opened is moved aside (kept for inspection, "<file>.corrupt-<unix seconds>"), logged,
+// and replaced by the last good backup ("<file>.bak", written at every successful open and clean close) or
+// by an empty store.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,15 +15,42 @@
 
 namespace Engine {
 
+enum class PreferenceKind { None, Int, Float, String };
+
+const char* PreferenceKindName(PreferenceKind kind);  // "none", "int", "float", "string"
+
+// What Open() found.
+enum class PreferenceOpenResult {
+    Opened,             // the file was read (or created empty)
+    RestoredFromBackup, // the file was bad; it was moved aside and the backup taken instead
+    StartedEmpty,       // the file was bad and no usable backup existed; it was moved aside
+    Failed,             // no file could be used; the store stays in memory (logged)
+};
+
 class PreferenceStore {
 public:
     PreferenceStore();
-    ~PreferenceStore();
+    ~PreferenceStore();  // commits and closes
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // The process-wide store the game uses.
     static PreferenceStore& Instance();
+
+    // The file name of the store inside a data directory.
+    static constexpr const char* FileName = "preferences.sqlite";
+    static std::string PathInDataDir(const std::string& dataDir);
+
+    // Opens (or creates) the store file and loads every value into memory, replacing what the store
+    // held. Changes buffered before the call are applied on top and written by the next Commit().
+    // Closes a file opened earlier first.
+    PreferenceOpenResult Open(const std::string& path);
+    // Creates the data directory if needed and opens the store file in it.
+    PreferenceOpenResult OpenInDataDir(const std::string& dataDir);
+    // Commits, then closes the file; the values stay in memory.
+    void Close();
+    bool IsOpen() const;
+    const std::string& Path() const;  // empty while in memory
 
     int GetInt(std::string_view key, int fallback = 0) const;          // fallback when missing or not an int
     float GetFloat(std::string_view key, float fallback = 0.0f) const; // fallback when missing or not a float
@@ -26,6 +59,7 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    PreferenceKind KindOf(std::string_view key) const;  // None when missing
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -33,7 +67,9 @@ public:
     std::vector<std::string> Keys() const;
 
     // Writes every buffered change in one transaction; a no-op in memory or with nothing buffered.
-    // Returns the number of changes written.
+    // Returns the number of changes written. When the write fails (disk full, file locked by another
+    // process) the changes stay buffered for the next call and 0 is returned; the failure is logged once
+    // until a commit succeeds again.
     int Commit();
     int PendingChanges() const;
 

@@ -1,0 +1,32 @@
+#pragma once
+// Commits the preference store once per frame, at the end of phase 7, and before a scene is unloaded
+// (scene change) and when the world shuts down (exit). Pausing code commits at once with
+// `world.GetOrAddSystem<PreferenceCommitter>().CommitNow()` so that a process suspended while paused
+// keeps what was written.
+//
+//   world.GetOrAddSystem<Engine::PreferenceCommitter>();            // the process-wide store
+//   world.GetOrAddSystem<Engine::PreferenceCommitter>(&myStore);    // tests
+#include "engine/core/WorldSystem.h"
+
+namespace Engine {
+
+class PreferenceStore;
+
+class PreferenceCommitter : public WorldSystem {
+public:
+    explicit PreferenceCommitter(PreferenceStore* store = nullptr);  // nullptr: PreferenceStore::Instance()
+    ~PreferenceCommitter() override;
+
+    void EndOfFrame() override;
+    void SceneUnloading(Scene&) override;
+
+    // Returns the number of changes written.
+    int CommitNow();
+    int CommitCount() const { return commits; }  // commits that wrote something
+
+private:
+    PreferenceStore* store;
+    int commits = 0;
+};
+
+}  // namespace Engine
