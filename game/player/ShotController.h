@@ -1,0 +1,26 @@
+#pragma once
+// Guns in the hands. Drawing and firing come with the weapons work; until then no gun is ever drawn.
+#include "game/player/ICharacterModule.h"
+
+#include "engine/core/Component.h"
+
+namespace App::Player {
+
+class ShotController : public Engine::Component, public ICharacterModule {
+public:
+    void Run() override {}
+    bool Running() const override { return running; }
+    void Stop() override { running = false; }
+    // The attack button held and pressed this frame.
+    void Control(bool attackHeld, bool attackPressed) {
+        lastAttackHeld = attackHeld;
+        lastAttackPressed = attackPressed;
+    }
+
+private:
+    bool running = false;
+    bool lastAttackHeld = false;
+    bool lastAttackPressed = false;
+};
+
+}  // namespace App::Player
