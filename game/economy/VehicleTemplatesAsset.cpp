@@ -1,0 +1,77 @@
+#include "game/economy/VehicleTemplatesAsset.h"
+
+#include "game/economy/AssetCache.h"
+
+namespace App {
+namespace {
+
+void ReadIdGroup(const Engine::JsonValue& root, const char* name, std::vector<VehicleTemplateEntry>& out) {
+    Engine::JsonValue group = root[name];
+    if (!group.Exists()) return;
+    if (!group.IsArray()) {
+        group.ReportError("expected an array");
+        return;
+    }
+    for (size_t i = 0; i < group.Size(); ++i) {
+        Engine::JsonValue e = group[i];
+        VehicleTemplateEntry entry;
+        if (!e["template"].Read(entry.templateRef.path) || !e["tid"].Read(entry.tid)) continue;
+        if (entry.templateRef.path.empty()) {
+            e["template"].ReportError("expected a template path");
+            continue;
+        }
+        if (entry.tid.empty()) {
+            e["tid"].ReportError("expected a non-empty tid");
+            continue;
+        }
+        out.push_back(std::move(entry));
+    }
+}
+
+void ReadPlainGroup(const Engine::JsonValue& root, const char* name, std::vector<Engine::TemplateRef>& out) {
+    Engine::JsonValue group = root[name];
+    if (!group.Exists()) return;
+    if (!group.IsArray()) {
+        group.ReportError("expected an array");
+        return;
+    }
+    for (size_t i = 0; i < group.Size(); ++i) {
+        Engine::TemplateRef ref;
+        if (group[i].Read(ref.path) && !ref.path.empty()) out.push_back(std::move(ref));
+        else if (ref.path.empty() && group[i].IsString()) group[i].ReportError("expected a template path");
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const VehicleTemplatesAsset> VehicleTemplatesAsset::FromJson(const Engine::JsonValue& root) {
+    auto a = std::make_shared<VehicleTemplatesAsset>();
+    if (!root.IsObject()) {
+        root.ReportError("expected an object");
+        return a;
+    }
+    ReadIdGroup(root, "templates", a->templates);
+    ReadIdGroup(root, "bikeTemplates", a->bikeTemplates);
+    ReadIdGroup(root, "superSportTemplates", a->superSportTemplates);
+    ReadIdGroup(root, "policeTemplates", a->policeTemplates);
+    ReadIdGroup(root, "taxiTemplates", a->taxiTemplates);
+    ReadIdGroup(root, "ambulanceTemplates", a->ambulanceTemplates);
+    ReadIdGroup(root, "firetruckTemplates", a->firetruckTemplates);
+    ReadPlainGroup(root, "bicycles", a->bicycles);
+    ReadPlainGroup(root, "gyroboards", a->gyroboards);
+    return a;
+}
+
+std::shared_ptr<const VehicleTemplatesAsset> VehicleTemplatesAsset::Load(std::string_view relativePath) {
+    return AssetCache<VehicleTemplatesAsset>::Load(relativePath);
+}
+
+const VehicleTemplateEntry* VehicleTemplatesAsset::Find(std::string_view tid) const {
+    for (const auto* group : {&templates, &superSportTemplates, &policeTemplates, &bikeTemplates, &taxiTemplates,
+                              &ambulanceTemplates, &firetruckTemplates})
+        for (const VehicleTemplateEntry& e : *group)
+            if (e.tid == tid) return &e;
+    return nullptr;
+}
+
+}  // namespace App
