@@ -4,40 +4,29 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-
-#include <map>
+#include "engine/platform/SceneLoader.h"
+#include "engine/platform/SceneRegistry.h"
 
 namespace App::Main {
-namespace {
-
-struct Entry {
-    int buildIndex;
-    Engine::SceneBuilder builder;
-};
-
-std::map<std::string, Entry>& Known() {
-    static std::map<std::string, Entry> known;
-    return known;
-}
-
-}  // namespace
 
 void RegisterScenes() {
-    Known()[Content::TestSceneName] = {-1, Content::BuildTestScene};
+    Engine::SceneRegistry::Register(Content::TestSceneName, -1, Content::BuildTestScene);
 }
 
-std::string DefaultScene() { return Content::TestSceneName; }
+std::string DefaultScene() {
+    // The city when it is built in, else the small test scene.
+    if (Engine::SceneRegistry::Find("SmallCity (Simple)")) return "SmallCity (Simple)";
+    return Content::TestSceneName;
+}
 
 bool LoadSceneByName(Engine::World& world, const std::string& name) {
-    auto it = Known().find(name);
-    if (it == Known().end()) {
+    if (!Engine::SceneRegistry::Find(name)) {
         std::string names;
-        for (auto& [n, e] : Known()) names += (names.empty() ? "" : ", ") + n;
+        for (const std::string& n : Engine::SceneRegistry::Names()) names += (names.empty() ? "" : ", ") + n;
         Engine::Log::Error("Unknown scene '{}'; known scenes: {}.", name, names);
         return false;
     }
-    world.LoadScene(name, it->second.buildIndex, it->second.builder);
-    return true;
+    return Engine::SceneLoader::Of(world).LoadScene(name);
 }
 
 }  // namespace App::Main
