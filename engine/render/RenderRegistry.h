@@ -1,0 +1,93 @@
+#pragma once
+// What a world has to draw: the live mesh renderers, cameras, lights, lines, particles and decals (each
+// adds itself when it becomes live and leaves when it stops), the scene-wide render settings and the
+// debug lines of this frame. A world system so that the headless game keeps it too without a renderer.
+#include "engine/core/MathUtil.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/render/RenderSettings.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+class World;
+class MeshRenderer;
+class Camera;
+class DirectionalLight;
+class LineRenderer;
+class ParticleSystem;
+class Decal;
+
+struct DebugLine {
+    Vec3 from{0.0f};
+    Vec3 to{0.0f};
+    Vec4 color{1.0f};
+};
+
+class RenderRegistry : public WorldSystem {
+public:
+    static RenderRegistry& Of(World& world);
+
+    RenderSettings settings;
+
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
+    const std::vector<Camera*>& Cameras() const { return cameras; }
+    const std::vector<DirectionalLight*>& Lights() const { return lights; }
+    const std::vector<LineRenderer*>& Lines() const { return lines; }
+    const std::vector<ParticleSystem*>& Particles() const { return particles; }
+    const std::vector<Decal*>& Decals() const { return decals; }
+
+    // Debug lines in world space, drawn over the scene by the main camera in the next frame drawn and
+    // then cleared. Capped at maxDebugLines a frame (the rest are dropped) so a runaway caller cannot
+    // exhaust memory.
+    void AddDebugLine(const Vec3& from, const Vec3& to, const Vec4& color);
+    void AddDebugBox(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation, const Vec4& color);
+    void AddDebugSphere(const Vec3& centre, float radius, const Vec4& color, int segments = 16);
+    const std::vector<DebugLine>& DebugLines() const { return debugLines; }
+    void ClearDebugLines() { debugLines.clear(); }
+    size_t maxDebugLines = 200000;
+
+    // Called by the components as they become live and stop being live.
+    void Add(MeshRenderer* r);
+    void Remove(MeshRenderer* r);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(DirectionalLight* l);
+    void Remove(DirectionalLight* l);
+    void Add(LineRenderer* l);
+    void Remove(LineRenderer* l);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+    void Add(Decal* d);
+    void Remove(Decal* d);
+
+private:
+    // O(1) both ways: each registered component keeps its index in its list (registryIndex, -1 when
+    // not listed). Removal swaps the last item in, so list order is not creation order.
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T* item) {
+        if (item->registryIndex >= 0) return;
+        item->registryIndex = static_cast<int>(list.size());
+        list.push_back(item);
+    }
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T* item) {
+        int i = item->registryIndex;
+        if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+        list[static_cast<size_t>(i)] = list.back();
+        list[static_cast<size_t>(i)]->registryIndex = i;
+        list.pop_back();
+        item->registryIndex = -1;
+    }
+
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<Camera*> cameras;
+    std::vector<DirectionalLight*> lights;
+    std::vector<LineRenderer*> lines;
+    std::vector<ParticleSystem*> particles;
+    std::vector<Decal*> decals;
+    std::vector<DebugLine> debugLines;
+};
+
+}  // namespace Engine

@@ -1,0 +1,865 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shaders.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace {
+
+bool rendererAlive = false;
+
+struct InstanceData {
+    Mat4 model;
+    Vec4 color;
+    Vec4 emissive;  // rgb, a = 1 for unlit
+};
+static_assert(sizeof(InstanceData) == 24 * sizeof(float));
+
+struct ColorVertex {
+    Vec3 position;
+    Vec4 color;
+    Vec3 uv;  // z = 1: round soft particle
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    uint64_t lastUsedFrame = 0;
+};
+
+struct GpuTarget {
+    std::weak_ptr<RenderTexture> source;
+    GLuint fbo = 0, texture = 0, depth = 0;
+    int width = 0, height = 0;
+    bool drawn = false;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    uint64_t lastUsedFrame = 0;
+};
+
+struct Batch {
+    std::shared_ptr<const Mesh> mesh;
+    bool mirrored = false;
+    std::vector<InstanceData> instances;
+    size_t bufferOffset = 0;  // bytes into the instance buffer
+};
+
+struct TransparentInstance {
+    float distance;
+    const Mesh* mesh;
+    std::shared_ptr<const Mesh> hold;
+    InstanceData data;
+};
+
+// Frustum planes (a, b, c, d) with normals pointing inside, from a view-projection matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+    }
+    bool SphereVisible(const Vec3& c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+float MaxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::string driver;
+    std::string glRenderer;
+    uint64_t frame = 0;
+
+    GlProgram meshProgram, skyProgram, colorProgram, overlayProgram;
+    GLuint emptyVao = 0;
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    GLuint colorVao = 0, colorBuffer = 0;
+    size_t colorCapacity = 0;
+    GLuint overlayVao = 0, overlayBuffer = 0;
+    size_t overlayCapacity = 0;
+    GLuint whiteTexture = 0;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTarget> targets;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+
+    // Scratch reused every frame.
+    std::unordered_map<uint64_t, size_t> batchIndex;
+    std::vector<Batch> batches;
+    std::vector<TransparentInstance> transparent;
+    std::vector<InstanceData> upload;
+    std::vector<ColorVertex> colorVerts;
+    std::vector<ColorVertex> additiveVerts;
+
+    OverlayBatch overlay;
+    FrameStats stats;
+
+    ~Impl();
+    bool Init(const RendererOptions& o, std::string* error);
+    void Size(int& w, int& h) const {
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+    }
+    GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& rt);
+    GLuint TextureFor(const OverlayTexture& t, int& mode);
+    void SetSceneUniforms(GlProgram& p, const Camera& cam, const Mat4& viewProj, const RenderSettings& s);
+    void DrawCamera(World& world, RenderRegistry& reg, Camera& cam, int targetW, int targetH, bool isMain);
+    void DrawColorVerts(std::vector<ColorVertex>& verts, GLenum mode);
+    void DrawOverlay(int w, int h);
+    void Sweep();
+};
+
+Renderer::Impl::~Impl() {
+    if (context) {
+        for (auto& [id, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        for (auto& [id, t] : targets) {
+            glDeleteFramebuffers(1, &t.fbo);
+            glDeleteTextures(1, &t.texture);
+            glDeleteRenderbuffers(1, &t.depth);
+            if (auto rt = t.source.lock()) rt->SetNativeHandle(0);
+        }
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
+        GLuint vaos[] = {emptyVao, colorVao, overlayVao};
+        glDeleteVertexArrays(3, vaos);
+        GLuint bufs[] = {instanceBuffer, colorBuffer, overlayBuffer};
+        glDeleteBuffers(3, bufs);
+        glDeleteTextures(1, &whiteTexture);
+        // Programs go while the context is still current.
+        meshProgram.Release();
+        skyProgram.Release();
+        colorProgram.Release();
+        overlayProgram.Release();
+        SDL_GL_DeleteContext(context);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    rendererAlive = false;
+}
+
+bool Renderer::Impl::Init(const RendererOptions& o, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    int w = std::clamp(o.width, 64, 16384), h = std::clamp(o.height, 64, 16384);
+    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) return fail(std::string("window: ") + SDL_GetError());
+    context = SDL_GL_CreateContext(window);
+    if (!context) return fail(std::string("OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const GLubyte* r = glGetString(GL_RENDERER);
+    glRenderer = r ? reinterpret_cast<const char*>(r) : "";
+
+    std::string why;
+    if (!meshProgram.Build(Shaders::MeshVertex, Shaders::MeshFragment, &why) ||
+        !skyProgram.Build(Shaders::SkyVertex, Shaders::SkyFragment, &why) ||
+        !colorProgram.Build(Shaders::ColorVertex, Shaders::ColorFragment, &why) ||
+        !overlayProgram.Build(Shaders::OverlayVertex, Shaders::OverlayFragment, &why))
+        return fail("shaders: " + why);
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceBuffer);
+
+    glGenVertexArrays(1, &colorVao);
+    glGenBuffers(1, &colorBuffer);
+    glBindVertexArray(colorVao);
+    glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, uv)));
+
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayBuffer);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+GpuMesh& Renderer::Impl::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& g = meshes[mesh->Id()];
+    g.lastUsedFrame = frame;
+    if (g.vao) return g;
+    g.source = mesh;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Vertices().size() * sizeof(MeshVertex)),
+                 mesh->Vertices().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(uint32_t)),
+                 mesh->Indices().data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(mesh->Indices().size());
+    for (GLuint a = 2; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+GpuTarget* Renderer::Impl::TargetFor(const std::shared_ptr<RenderTexture>& rt) {
+    GpuTarget& t = targets[rt->Id()];
+    if (t.fbo && t.width == rt->Width() && t.height == rt->Height()) return &t;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.texture);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.source = rt;
+    t.width = rt->Width();
+    t.height = rt->Height();
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Render texture {}x{} is not usable (framebuffer status {:#x}).", t.width, t.height, status);
+        rt->SetNativeHandle(0);
+        return nullptr;
+    }
+    rt->SetNativeHandle(t.texture);
+    return &t;
+}
+
+GLuint Renderer::Impl::TextureFor(const OverlayTexture& t, int& mode) {
+    switch (t.kind) {
+        case OverlayTexture::Kind::White: mode = 0; return whiteTexture;
+        case OverlayTexture::Kind::Native: mode = 3; return t.native;
+        case OverlayTexture::Kind::Alpha8:
+        case OverlayTexture::Kind::Rgba8: break;
+    }
+    bool alpha = t.kind == OverlayTexture::Kind::Alpha8;
+    mode = alpha ? 1 : 2;
+    if (!t.pixels || t.width <= 0 || t.height <= 0) {
+        mode = 0;
+        return whiteTexture;
+    }
+    GpuTexture& g = textures[t.key];
+    g.lastUsedFrame = frame;
+    if (!g.texture) {
+        glGenTextures(1, &g.texture);
+        g.version = t.version - 1;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    if (g.version != t.version || g.width != t.width || g.height != t.height) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.width, t.height, 0, alpha ? GL_RED : GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.version = t.version;
+        g.width = t.width;
+        g.height = t.height;
+    }
+    return g.texture;
+}
+
+void Renderer::Impl::SetSceneUniforms(GlProgram& p, const Camera& cam, const Mat4& viewProj, const RenderSettings& s) {
+    p.Use();
+    p.Set("uViewProj", viewProj);
+    p.Set("uCameraPos", cam.GetTransform().Position());
+    p.Set("uFogMode", static_cast<int>(s.fogMode));
+    p.Set("uFogColor", s.fogColor);
+    p.Set("uFogParams", Vec3(s.fogStart, s.fogEnd, s.fogDensity));
+}
+
+void Renderer::Impl::DrawColorVerts(std::vector<ColorVertex>& verts, GLenum mode) {
+    if (verts.empty()) return;
+    glBindVertexArray(colorVao);
+    glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
+    size_t bytes = verts.size() * sizeof(ColorVertex);
+    if (bytes > colorCapacity) {
+        colorCapacity = std::max(bytes, colorCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colorCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colorCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(verts.size()));
+    ++stats.drawCalls;
+    stats.triangles += mode == GL_TRIANGLES ? static_cast<int>(verts.size() / 3) : 0;
+    verts.clear();
+}
+
+void Renderer::Impl::DrawCamera(World& world, RenderRegistry& reg, Camera& cam, int tw, int th, bool isMain) {
+    (void)world;
+    const RenderSettings& s = reg.settings;
+    int vx = static_cast<int>(cam.viewport.x * static_cast<float>(tw));
+    int vy = static_cast<int>(cam.viewport.y * static_cast<float>(th));
+    int vw = std::max(1, static_cast<int>(cam.viewport.z * static_cast<float>(tw)));
+    int vh = std::max(1, static_cast<int>(cam.viewport.w * static_cast<float>(th)));
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    Mat4 view = cam.ViewMatrix();
+    Mat4 proj = cam.ProjectionMatrix(aspect);
+    Mat4 viewProj = proj * view;
+    Vec3 camPos = cam.GetTransform().Position();
+    ++stats.cameras;
+
+    glDepthMask(GL_TRUE);
+    if (cam.clear == CameraClear::SolidColor) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (cam.clear == CameraClear::Sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        skyProgram.Use();
+        skyProgram.Set("uInvViewProj", glm::inverse(viewProj));
+        skyProgram.Set("uSky", s.skyColor);
+        skyProgram.Set("uHorizon", s.horizonColor);
+        skyProgram.Set("uFlat", cam.orthographic ? 1 : 0);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    // Gather visible mesh renderers into batches by mesh (and mirroring, which flips the winding).
+    for (auto& b : batches) b.instances.clear();
+    transparent.clear();
+    Frustum frustum(viewProj);
+    for (MeshRenderer* r : reg.MeshRenderers()) {
+        if (!r->mesh || r->mesh->Indices().empty()) continue;
+        const GameObject& owner = r->Owner();
+        if (!(cam.cullingMask & (1u << static_cast<unsigned>(owner.Layer())))) {
+            ++stats.culled;
+            continue;
+        }
+        Mat4 model = owner.GetTransform().LocalToWorld();
+        if (r->localOffset != Vec3(0.0f) || r->localScale != Vec3(1.0f))
+            model = glm::scale(glm::translate(model, r->localOffset), r->localScale);
+        Vec3 centre(model[3]);
+        if (!frustum.SphereVisible(centre, r->mesh->BoundingRadius() * MaxScale(model))) {
+            ++stats.culled;
+            continue;
+        }
+        InstanceData d{model, r->material.color, Vec4(r->material.emissive, r->material.unlit ? 1.0f : 0.0f)};
+        ++stats.objects;
+        if (r->material.color.a < 0.999f) {
+            transparent.push_back({glm::length(centre - camPos), r->mesh.get(), r->mesh, d});
+            continue;
+        }
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        uint64_t key = r->mesh->Id() * 2 + (mirrored ? 1 : 0);
+        auto it = batchIndex.find(key);
+        size_t bi;
+        if (it == batchIndex.end()) {
+            bi = batches.size();
+            batchIndex.emplace(key, bi);
+            batches.push_back({r->mesh, mirrored, {}, 0});
+        } else {
+            bi = it->second;
+            if (batches[bi].mesh.get() != r->mesh.get()) batches[bi].mesh = r->mesh;
+        }
+        batches[bi].instances.push_back(d);
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const TransparentInstance& a, const TransparentInstance& b) { return a.distance > b.distance; });
+
+    // One upload for every instance of this camera.
+    upload.clear();
+    for (auto& b : batches) {
+        b.bufferOffset = upload.size() * sizeof(InstanceData);
+        upload.insert(upload.end(), b.instances.begin(), b.instances.end());
+    }
+    size_t transparentOffset = upload.size() * sizeof(InstanceData);
+    for (auto& t : transparent) upload.push_back(t.data);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    size_t bytes = upload.size() * sizeof(InstanceData);
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity, 64)), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
+
+    Vec3 lightDir(0.3f, -0.8f, 0.5f);
+    Vec3 lightColor(1.0f, 0.97f, 0.92f);
+    if (!reg.Lights().empty()) {
+        DirectionalLight* l = reg.Lights().front();
+        lightDir = l->Direction();
+        lightColor = l->color * std::max(l->intensity, 0.0f);
+    }
+    lightDir = SafeNormalize(lightDir, Vec3(0, -1, 0));
+
+    SetSceneUniforms(meshProgram, cam, viewProj, s);
+    meshProgram.Set("uLightDir", lightDir);
+    meshProgram.Set("uLightColor", lightColor);
+    meshProgram.Set("uAmbient", s.ambientColor);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    auto bindInstances = [&](size_t offset) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint a = 0; a < 4; ++a)
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(offset + a * sizeof(Vec4)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(offset + offsetof(InstanceData, emissive)));
+    };
+    for (auto& b : batches) {
+        if (b.instances.empty()) continue;
+        GpuMesh& g = MeshFor(b.mesh);
+        glBindVertexArray(g.vao);
+        bindInstances(b.bufferOffset);
+        // The view folds in a mirror (our world is left-handed), so outward faces appear clockwise.
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
+        ++stats.drawCalls;
+        ++stats.batches;
+        stats.triangles += static_cast<int>(b.instances.size()) * g.indexCount / 3;
+    }
+
+    // Decals: on top of the opaque surfaces they lie on, blended, pulled towards the camera.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    auto lit = [&](const Vec4& c, const Vec3& n, bool emissive) {
+        if (emissive) return c;
+        float ndl = std::max(glm::dot(n, -lightDir), 0.0f);
+        Vec3 l = s.ambientColor * (0.75f + 0.25f * n.y) + lightColor * ndl;
+        return Vec4(Vec3(c) * l, c.a);
+    };
+    for (Decal* d : reg.Decals()) {
+        if (!(cam.cullingMask & (1u << static_cast<unsigned>(d->Owner().Layer())))) continue;
+        float a = d->CurrentAlpha();
+        if (a <= 0.0f) continue;
+        const Transform& t = d->GetTransform();
+        Vec2 h = d->size * 0.5f;
+        Vec3 p[4] = {t.TransformPoint({-h.x, 0, -h.y}), t.TransformPoint({h.x, 0, -h.y}), t.TransformPoint({h.x, 0, h.y}),
+                     t.TransformPoint({-h.x, 0, h.y})};
+        Vec4 c = lit(Vec4(Vec3(d->color), a), t.Up(), d->emissive);
+        ColorVertex v[4] = {{p[0], c, {0, 0, 0}}, {p[1], c, {1, 0, 0}}, {p[2], c, {1, 1, 0}}, {p[3], c, {0, 1, 0}}};
+        colorVerts.insert(colorVerts.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    }
+    if (!colorVerts.empty()) {
+        SetSceneUniforms(colorProgram, cam, viewProj, s);
+        colorProgram.Set("uAdditive", 0);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        DrawColorVerts(colorVerts, GL_TRIANGLES);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Transparent meshes, far to near, one instanced draw per run of the same mesh.
+    if (!transparent.empty()) {
+        SetSceneUniforms(meshProgram, cam, viewProj, s);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        for (size_t i = 0; i < transparent.size();) {
+            size_t j = i + 1;
+            while (j < transparent.size() && transparent[j].mesh == transparent[i].mesh) ++j;
+            GpuMesh& g = MeshFor(transparent[i].hold);
+            glBindVertexArray(g.vao);
+            bindInstances(transparentOffset + i * sizeof(InstanceData));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(j - i) * g.indexCount / 3;
+            i = j;
+        }
+        glDisable(GL_CULL_FACE);
+    }
+
+    // Lines as ribbons facing the camera.
+    for (LineRenderer* l : reg.Lines()) {
+        if (!(cam.cullingMask & (1u << static_cast<unsigned>(l->Owner().Layer())))) continue;
+        std::vector<Vec3> pts = l->WorldPositions();
+        if (l->loop && pts.size() > 2) pts.push_back(pts.front());
+        if (pts.size() < 2) continue;
+        size_t n = pts.size();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            Vec3 a = pts[i], b = pts[i + 1];
+            Vec3 dir = SafeNormalize(b - a, Vec3(1, 0, 0));
+            Vec3 toCam = SafeNormalize(camPos - (a + b) * 0.5f, Vec3(0, 0, -1));
+            Vec3 side = SafeNormalize(glm::cross(dir, toCam), Vec3(0, 1, 0));
+            float w0 = (l->startWidth + (l->endWidth - l->startWidth) * t0) * 0.5f;
+            float w1 = (l->startWidth + (l->endWidth - l->startWidth) * t1) * 0.5f;
+            Vec4 c0 = l->startColor + (l->endColor - l->startColor) * t0;
+            Vec4 c1 = l->startColor + (l->endColor - l->startColor) * t1;
+            if (!l->emissive) {
+                c0 = lit(c0, toCam, false);
+                c1 = lit(c1, toCam, false);
+            }
+            ColorVertex v0{a - side * w0, c0, {0, 0, 0}}, v1{a + side * w0, c0, {0, 1, 0}};
+            ColorVertex v2{b + side * w1, c1, {1, 1, 0}}, v3{b - side * w1, c1, {1, 0, 0}};
+            colorVerts.insert(colorVerts.end(), {v0, v1, v2, v0, v2, v3});
+        }
+    }
+
+    // Particles as camera-facing quads.
+    const Transform& ct = cam.GetTransform();
+    Vec3 right = ct.Right(), up = ct.Up();
+    for (ParticleSystem* ps : reg.Particles()) {
+        if (!(cam.cullingMask & (1u << static_cast<unsigned>(ps->Owner().Layer())))) continue;
+        auto& out = ps->additive ? additiveVerts : colorVerts;
+        for (const Particle& p : ps->Particles()) {
+            float h = ps->SizeOf(p) * 0.5f;
+            if (h <= 0.0f) continue;
+            Vec4 c = ps->ColorOf(p);
+            Vec3 r = right * h, u = up * h;
+            ColorVertex v0{p.position - r - u, c, {0, 0, 1}}, v1{p.position + r - u, c, {1, 0, 1}};
+            ColorVertex v2{p.position + r + u, c, {1, 1, 1}}, v3{p.position - r + u, c, {0, 1, 1}};
+            out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
+        }
+    }
+    if (!colorVerts.empty() || !additiveVerts.empty()) {
+        SetSceneUniforms(colorProgram, cam, viewProj, s);
+        colorProgram.Set("uAdditive", 0);
+        DrawColorVerts(colorVerts, GL_TRIANGLES);
+        if (!additiveVerts.empty()) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            colorProgram.Set("uAdditive", 1);
+            DrawColorVerts(additiveVerts, GL_TRIANGLES);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+
+    if (isMain && !reg.DebugLines().empty()) {
+        SetSceneUniforms(colorProgram, cam, viewProj, s);
+        colorProgram.Set("uAdditive", 0);
+        colorProgram.Set("uFogMode", 0);
+        glDepthMask(GL_TRUE);
+        for (const DebugLine& d : reg.DebugLines()) {
+            colorVerts.push_back({d.from, d.color, {0, 0, 0}});
+            colorVerts.push_back({d.to, d.color, {0, 0, 0}});
+        }
+        DrawColorVerts(colorVerts, GL_LINES);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Impl::DrawOverlay(int w, int h) {
+    if (overlay.Empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlayProgram.Use();
+    overlayProgram.Set("uScreen", Vec2(static_cast<float>(w), static_cast<float>(h)));
+    overlayProgram.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    const auto& verts = overlay.Vertices();
+    size_t bytes = verts.size() * sizeof(OverlayVertex);
+    if (bytes > overlayCapacity) overlayCapacity = std::max(bytes, overlayCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(overlayCapacity, 64)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+    for (const OverlayCommand& c : overlay.Commands()) {
+        if (c.vertexCount == 0) continue;
+        int mode = 0;
+        GLuint tex = TextureFor(c.texture, mode);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        overlayProgram.Set("uMode", mode);
+        if (c.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            int x = static_cast<int>(c.clipRect.x), cw = std::max(0, static_cast<int>(c.clipRect.z));
+            int ch = std::max(0, static_cast<int>(c.clipRect.w));
+            int y = h - static_cast<int>(c.clipRect.y) - ch;
+            glScissor(x, y, cw, ch);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
+        ++stats.overlayDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    overlay.Clear();
+}
+
+void Renderer::Impl::Sweep() {
+    // Free GPU copies of meshes and render textures nobody holds any more.
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = targets.begin(); it != targets.end();) {
+        if (it->second.source.expired()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.texture);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (frame - it->second.lastUsedFrame > 600) {
+            glDeleteTextures(1, &it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Batches of meshes that were not drawn lately are dropped so their meshes can be freed.
+    for (size_t i = batches.size(); i-- > 0;)
+        if (batches[i].instances.empty()) {
+            batches.erase(batches.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    batchIndex.clear();
+    for (size_t i = 0; i < batches.size(); ++i)
+        batchIndex.emplace(batches[i].mesh->Id() * 2 + (batches[i].mirrored ? 1 : 0), i);
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string* error) {
+    if (rendererAlive) {
+        std::string why = "a renderer already exists in this process";
+        Log::Error("Cannot start the renderer: {}.", why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    rendererAlive = true;
+    std::string why;
+    if (!impl->Init(options, &why)) {
+        Log::Error("Cannot start the renderer: {}.", why);
+        if (error) *error = why;
+        return nullptr;  // Impl's destructor releases whatever was made
+    }
+    Log::Info("Renderer: {} on the {} video driver.", impl->glRenderer, impl->driver);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+int Renderer::Width() const {
+    int w, h;
+    impl->Size(w, h);
+    return w;
+}
+int Renderer::Height() const {
+    int w, h;
+    impl->Size(w, h);
+    return h;
+}
+uint32_t Renderer::WindowId() const { return SDL_GetWindowID(impl->window); }
+std::string Renderer::VideoDriver() const { return impl->driver; }
+std::string Renderer::GlRenderer() const { return impl->glRenderer; }
+void Renderer::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
+void Renderer::SetFullscreen(bool on) { SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Renderer::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+OverlayBatch& Renderer::Overlay() { return impl->overlay; }
+const FrameStats& Renderer::Stats() const { return impl->stats; }
+
+void Renderer::Render(World& world) {
+    Impl& m = *impl;
+    ++m.frame;
+    m.stats = FrameStats{};
+    RenderRegistry& reg = RenderRegistry::Of(world);
+    int w, h;
+    m.Size(w, h);
+
+    std::vector<Camera*> cams(reg.Cameras().begin(), reg.Cameras().end());
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;  // texture cameras first, so the screen can show them this frame
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->Serial() < b->Serial();
+    });
+    Camera* mainCam = Camera::Main(world);
+
+    for (Camera* c : cams) {
+        if (!c->targetTexture) continue;
+        GpuTarget* t = m.TargetFor(c->targetTexture);
+        if (!t) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        m.DrawCamera(world, reg, *c, t->width, t->height, false);
+        t->drawn = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bool anyScreen = false;
+    for (Camera* c : cams)
+        if (!c->targetTexture) anyScreen = true;
+    if (!anyScreen) {
+        // Nothing looks at the scene: show the sky colour rather than last frame's garbage.
+        glViewport(0, 0, w, h);
+        glClearColor(reg.settings.skyColor.r, reg.settings.skyColor.g, reg.settings.skyColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        // Cover the parts of the screen no camera viewport reaches.
+        glViewport(0, 0, w, h);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : cams) {
+        if (c->targetTexture) continue;
+        m.DrawCamera(world, reg, *c, w, h, c == mainCam);
+    }
+    reg.ClearDebugLines();
+    m.DrawOverlay(w, h);
+    if (m.frame % 120 == 0) m.Sweep();
+}
+
+void Renderer::RenderOverlayOnly(const Vec3& clearColor) {
+    Impl& m = *impl;
+    ++m.frame;
+    m.stats = FrameStats{};
+    int w, h;
+    m.Size(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.DrawOverlay(w, h);
+}
+
+Image Renderer::ReadPixels() const {
+    int w, h;
+    impl->Size(w, h);
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> bottomUp(img.rgba.size());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(img.rgba.data() + static_cast<size_t>(y) * row, bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, row);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window is opaque
+    return img;
+}
+
+Image Renderer::ReadTexture(const RenderTexture& texture) const {
+    Image img;
+    auto it = impl->targets.find(texture.Id());
+    if (it == impl->targets.end() || !it->second.drawn) return img;
+    const GpuTarget& t = it->second;
+    img.width = t.width;
+    img.height = t.height;
+    img.rgba.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4);
+    std::vector<uint8_t> bottomUp(img.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    size_t row = static_cast<size_t>(t.width) * 4;
+    for (int y = 0; y < t.height; ++y)
+        std::memcpy(img.rgba.data() + static_cast<size_t>(y) * row,
+                    bottomUp.data() + static_cast<size_t>(t.height - 1 - y) * row, row);
+    return img;
+}
+
+void Renderer::Present() { SDL_GL_SwapWindow(impl->window); }
+
+}  // namespace Engine
