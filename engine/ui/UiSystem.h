@@ -1,0 +1,80 @@
+#pragma once
+// The user-interface system of a world: lays out every live canvas, answers hit tests, routes pointer
+// events, and builds the draw list the renderer draws. It keeps no drawing state of its own, so it runs
+// headless. Pointer positions are screen pixels with the origin at the lower-left corner, y up.
+#include "engine/core/Object.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRect.h"
+
+#include <glm/mat3x3.hpp>
+
+#include <map>
+#include <vector>
+
+namespace Engine {
+
+class Font;
+class GameObject;
+class PointerHandler;
+class World;
+
+class UiSystem : public WorldSystem {
+public:
+    explicit UiSystem(World& world) : world(&world) {}
+    static UiSystem& Of(World& world);
+
+    void SetScreenSize(glm::vec2 pixels);
+    glm::vec2 ScreenSize() const { return screen; }
+    // The font labels use (default: Font::Default()).
+    void SetFont(Font* font) { this->font = font; }
+    Font& GetFont() const;
+
+    float dragThreshold = 10.0f;  // pixels a pressed pointer moves before a drag begins
+
+    // The front-most object under the point that catches the pointer (an image or label that is a raycast
+    // target, or any pointer handler), or nullptr. Objects under a canvas group that does not block
+    // raycasts are passed through.
+    GameObject* HitTest(glm::vec2 screenPoint);
+    bool IsOverUi(glm::vec2 screenPoint) { return HitTest(screenPoint) != nullptr; }
+    // Converts a screen point into the object's own rectangle units; false when it is not laid out.
+    bool ScreenToLocal(const GameObject& object, glm::vec2 screenPoint, glm::vec2& local, UiBox& box);
+    // The object's rectangle corners on screen (lower-left, lower-right, upper-right, upper-left).
+    bool ScreenCorners(const GameObject& object, std::array<glm::vec2, 4>& corners);
+
+    void PointerDown(int pointerId, glm::vec2 position);
+    void PointerMove(int pointerId, glm::vec2 position);
+    void PointerUp(int pointerId, glm::vec2 position);
+    void PointerCancel(int pointerId);  // ends a press without a click
+
+    UiDrawList BuildDrawList();
+
+private:
+    struct Node {
+        GameObject* object;
+        glm::mat3 toScreen;  // the object's local units -> screen pixels
+        UiBox box;
+        float alpha;
+        bool blocks;
+    };
+    struct Pointer {
+        Handle<PointerHandler> down, click, drag;
+        bool dragging = false;
+        glm::vec2 pressPosition{0.0f};
+        glm::vec2 lastPosition{0.0f};
+    };
+    void Layout();
+    void Visit(GameObject& o, const glm::mat3& parent, const UiBox& parentBox, float alpha, bool blocks);
+    const Node* FindNode(const GameObject& o) const;
+    PointerHandler* HandlerFor(GameObject* hit, uint8_t kind) const;
+    bool IsHitTarget(const GameObject& o) const;
+    void DrawNode(const Node& n, UiDrawList& list);
+
+    World* world;
+    glm::vec2 screen{1280.0f, 720.0f};
+    Font* font = nullptr;
+    std::vector<Node> nodes;  // rebuilt by every Layout(), back to front
+    std::map<int, Pointer> pointers;
+};
+
+}  // namespace Engine
