@@ -72,6 +72,24 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     GetWorld().ActivationChanged(*this, was);
 }
 
+size_t GameObject::SiblingIndex() const {
+    if (!parent) return 0;
+    const auto& kids = parent->children;
+    return static_cast<size_t>(std::find(kids.begin(), kids.end(), this) - kids.begin());
+}
+
+void GameObject::SetSiblingIndex(size_t index) {
+    if (!parent) return;
+    auto& kids = parent->children;
+    std::erase(kids, this);
+    if (index > kids.size()) index = kids.size();
+    kids.insert(kids.begin() + static_cast<ptrdiff_t>(index), this);
+}
+
+void GameObject::SetAsLastSibling() {
+    if (parent) SetSiblingIndex(parent->children.size());
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty()) {

@@ -47,6 +47,12 @@ public:
     // Keeps the world pose by default; a parent in another scene moves the object to that scene.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     bool IsChildOf(const GameObject& ancestor) const;  // true for itself
+    // Place among the parent's children (the user interface draws later siblings in front). Root objects
+    // report 0 and ignore moves.
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);  // clamped to the last place
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     // A descendant by a '/'-separated path of child names ("Hips/Spine/Chest"), or nullptr.
     GameObject* FindChild(std::string_view path) const;
     // The first descendant (depth first) with that name, or nullptr.
