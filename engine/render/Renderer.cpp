@@ -862,4 +862,6 @@ Image Renderer::ReadTexture(const RenderTexture& texture) const {
 
 void Renderer::Present() { SDL_GL_SwapWindow(impl->window); }
 
+void Renderer::Finish() { glFinish(); }
+
 }  // namespace Engine

@@ -70,6 +70,8 @@ public:
     // A render texture's pixels as last drawn (empty if it was never drawn).
     Image ReadTexture(const RenderTexture& texture) const;
     void Present();
+    // Waits until the GPU has finished every command so far (benchmarks).
+    void Finish();
 
     const FrameStats& Stats() const;
 
