@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace Engine {
@@ -29,11 +31,11 @@ bool SceneLoader::Load(const SceneDefinition* def, const std::string& what) {
 }
 
 bool SceneLoader::LoadScene(std::string_view name) {
-    return Load(SceneRegistry::Find(name), "'" + std::string(name) + "'");
+    return Load(SceneRegistry::Find(name), fmt::format("'{}'", name));
 }
 
 bool SceneLoader::LoadScene(int buildIndex) {
-    return Load(SceneRegistry::Find(buildIndex), "at build position " + std::to_string(buildIndex));
+    return Load(SceneRegistry::Find(buildIndex), fmt::format("at build position {}", buildIndex));
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(const SceneDefinition* def, const std::string& what) {
@@ -48,11 +50,11 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(const SceneDefinition
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(std::string_view name) {
-    return LoadAsync(SceneRegistry::Find(name), "'" + std::string(name) + "'");
+    return LoadAsync(SceneRegistry::Find(name), fmt::format("'{}'", name));
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(int buildIndex) {
-    return LoadAsync(SceneRegistry::Find(buildIndex), "at build position " + std::to_string(buildIndex));
+    return LoadAsync(SceneRegistry::Find(buildIndex), fmt::format("at build position {}", buildIndex));
 }
 
 const std::string& SceneLoader::ActiveSceneName() const { return world->ActiveScene().Name(); }
