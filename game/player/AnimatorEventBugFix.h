@@ -1,5 +1,6 @@
 #pragma once
 // Lets an animation event act once per action even when the animation fires it twice (loops, blends).
+#include <cstddef>
 #include <vector>
 
 namespace App::Util {

@@ -1,10 +1,7 @@
 #include "game/player/PlayerController.h"
 
 #include "game/core/CustomExtensions.h"
-#if __has_include("game/core/Health.h")
 #include "game/core/Health.h"
-#define SC_HAVE_HEALTH 1
-#endif
 #include "game/core/Layers.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
@@ -42,9 +39,7 @@ void PlayerController::OnCreate() {
     Engine::GameObject& o = Owner();
     characterController = CustomExtensions::GetComponentSafe<CharacterControl>(o);
     characterModesHandler = CustomExtensions::GetComponentSafe<CharacterModesHandler>(o);
-#ifdef SC_HAVE_HEALTH
     health = CustomExtensions::GetComponentSafe<Util::Health>(o);
-#endif
     playerNavigator = CustomExtensions::GetComponentSafe<PlayerNavigator>(o);
     bikeDriver = CustomExtensions::GetComponentSafe<BikeDriver>(o);
     carDriver = CustomExtensions::GetComponentSafe<CarDriver>(o);
@@ -80,9 +75,7 @@ CharacterMode PlayerController::Mode() {
 
 bool PlayerController::EffectiveControl() const {
     if (!controlled) return false;
-#ifdef SC_HAVE_HEALTH
-    if (const Util::Health* h = health.Get(); h && h->Dead()) return false;
-#endif
+    if (Util::Health* h = health.Get(); h && h->Dead()) return false;
     if (const RagdollHelper* r = ragdollHelper.Get(); r && r->Ragdolled()) return false;
     return true;
 }

@@ -1,0 +1,150 @@
+#include "HeroFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace App::Player;
+using HeroTest::World;
+
+TEST(PlayerController, JumpWhileClimbingIsLatchedAndConsumedOnlyByTheControlledStep) {
+    World w;
+    w.Frames(30);
+    w.anim->SetClimb(true);
+    w.Frame();
+    ASSERT_EQ(w.modes->GetRunningMode(), CharacterMode::Climb);
+
+    w.Frame(0, 0, /*jump=*/true);
+    EXPECT_TRUE(w.controller->JumpLatched());
+    EXPECT_FALSE(w.anim->Climb()) << "a jump lets go of the wall in the same frame";
+    EXPECT_LT(w.body->Velocity().y, 1.0f) << "no take-off before the next physics step";
+
+    w.Frame();
+    EXPECT_FALSE(w.controller->JumpLatched());
+    EXPECT_GT(w.body->Velocity().y, 5.0f) << "the next controlled step jumps";
+}
+
+TEST(PlayerController, WithoutEffectiveControlNoButtonIsReadAndTheHeroComesToRest) {
+    enum class Cause { Uncontrolled, Ragdolled, Dead };
+    for (Cause cause : {Cause::Uncontrolled, Cause::Ragdolled, Cause::Dead}) {
+        World w;
+        w.Frames(120, 0.0f, 1.0f);  // running
+        ASSERT_GT(w.HorizontalSpeed(), 3.0f);
+        w.Frame(0.0f, 1.0f, /*jump=*/true);  // latched, not yet consumed
+        ASSERT_TRUE(w.controller->JumpLatched());
+
+        switch (cause) {
+            case Cause::Uncontrolled: w.controller->controlled = false; break;
+            case Cause::Ragdolled: w.ragdoll->state = RagdollState::ragdolled; break;
+            case Cause::Dead:
+#ifdef HERO_FIXTURE_HEALTH
+                w.hero->GetComponent<App::Util::Health>()->Kill();
+#else
+                w.controller->controlled = false;
+#endif
+                break;
+        }
+        const Engine::Vec3 before = w.Position();
+        w.controls->BeginFrame();
+        w.controls->SetButton("VehicleButton", true, Engine::InputSource::Script);
+        w.Frames(90, 0.0f, 1.0f);  // the joystick is still pushed
+        EXPECT_TRUE(w.controller->JumpLatched()) << static_cast<int>(cause);
+        EXPECT_LT(w.HorizontalSpeed(), 0.2f) << static_cast<int>(cause);
+        EXPECT_LT(std::abs(w.body->Velocity().y), 0.5f) << "no jump happened";
+        EXPECT_LT(glm::length(w.Position() - before), 4.0f);
+        EXPECT_FALSE(w.car->running);
+    }
+}
+
+TEST(PlayerController, DiagonalJoystickIsNormalisedAndSpeedComesFromTheAnimation) {
+    World w;
+    w.Frames(180, 1.0f, 1.0f);
+    EXPECT_NEAR(w.HorizontalSpeed(), 4.0f, 0.25f) << "the run clip's root motion, not 1.41 times it";
+    const Engine::Vec3 f = w.hero->GetTransform().Forward();
+    EXPECT_NEAR(Engine::SignedAngle({0, 0, 1}, f, {0, 1, 0}), 45.0f, 5.0f) << "turned towards the push";
+
+    World half;
+    half.Frames(180, 0.0f, 0.5f);
+    EXPECT_NEAR(half.HorizontalSpeed(), 1.5f, 0.2f) << "half a push walks at the walk clip's speed";
+}
+
+TEST(PlayerController, LeftShiftHalvesTheMoveAndCrouchSuppressesTheJump) {
+    World w;
+    w.controls->SetKey(Engine::Key::LeftShift, true, Engine::InputSource::KeyboardMouse);
+    w.Frames(180, 0.0f, 1.0f);
+    EXPECT_NEAR(w.HorizontalSpeed(), 1.5f, 0.2f);
+    w.controls->SetKey(Engine::Key::LeftShift, false, Engine::InputSource::KeyboardMouse);
+
+    w.controls->SetKey(Engine::Key::C, true, Engine::InputSource::KeyboardMouse);
+    w.Frame(0, 0, true);
+    w.Frames(5);
+    EXPECT_TRUE(w.controller->Crouch());
+    EXPECT_FALSE(w.controller->JumpLatched()) << "the request was consumed";
+    EXPECT_LT(w.body->Velocity().y, 0.5f) << "but crouching kept the hero on the ground";
+    EXPECT_TRUE(w.locomotion->Grounded());
+}
+
+TEST(PlayerController, VehicleButtonWhileDrivingStopsTheDriverAndDropsAJumpPressedAtTheWheel) {
+    World w;
+    w.Frames(10);
+    w.car->running = true;
+    w.Frame(0, 0, /*jump=*/true);
+    EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Car);
+    w.Frame();
+    EXPECT_FALSE(w.controller->JumpLatched());
+
+    w.controls->BeginFrame();
+    w.controls->SetButton("VehicleButton", true, Engine::InputSource::Script);
+    w.world.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(w.car->running);
+    w.Frames(10);
+    EXPECT_LT(w.body->Velocity().y, 0.5f) << "stepping out does not jump";
+}
+
+TEST(PlayerController, InputCancelsTheWalkToAVehicleDoor) {
+    World w;
+    w.Frames(5);
+    const int before = w.navigator->InterruptCount();
+    w.Frames(3);
+    EXPECT_EQ(w.navigator->InterruptCount(), before) << "no input, no interrupt";
+    w.Frame(0.3f, 0.0f);
+    EXPECT_EQ(w.navigator->InterruptCount(), before + 1);
+}
+
+TEST(CharacterModesHandler, PriorityOfTheModes) {
+    struct Case {
+        bool car, bike, fight, climb, uncontrolled;
+        CharacterMode expected;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false, CharacterMode::Default},
+        {true, false, true, false, false, CharacterMode::Car},
+        {true, true, false, false, false, CharacterMode::Bike},
+        {false, false, true, true, false, CharacterMode::Fight},
+        {false, false, false, true, false, CharacterMode::Climb},
+        {false, false, false, false, true, CharacterMode::Uncontrolled},
+        {false, false, true, false, true, CharacterMode::Fight},
+    };
+    World w;
+    auto* bike = w.hero->GetComponent<BikeDriver>();
+    for (const Case& c : cases) {
+        w.car->running = c.car;
+        bike->running = c.bike;
+        w.anim->SetFight(c.fight);
+        w.anim->SetClimb(c.climb);
+        w.controller->controlled = !c.uncontrolled;
+        EXPECT_EQ(w.modes->GetRunningMode(), c.expected)
+            << c.car << c.bike << c.fight << c.climb << c.uncontrolled;
+    }
+    w.controller->controlled = true;
+    w.car->running = true;
+    w.anim->SetFight(true);
+    w.modes->TryStopAll();
+    EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Default);
+}
+
+TEST(CharacterModesHandler, ClimbFlagWithoutAClimbControllerIsNoClimb) {
+    World w(/*withClimb=*/false);
+    w.anim->SetClimb(true);
+    EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Default);
+}
