@@ -1,17 +1,20 @@
 #include "engine/render/OverlayBatch.h"
 
-#include "engine/render/Font.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
 
 namespace Engine {
 
 OverlayTexture OverlayTexture::FontAtlas(const Font& font) {
     OverlayTexture t;
     t.kind = Kind::Alpha8;
-    t.key = 0x466F6E7400000000ull ^ font.Id();
-    t.version = font.AtlasVersion();
+    t.key = 0x466F6E7400000000ull ^ reinterpret_cast<uintptr_t>(&font);
+    t.version = font.Version();
     t.pixels = font.AtlasPixels().data();
-    t.width = font.AtlasSize();
-    t.height = font.AtlasSize();
+    t.width = Font::AtlasWidth;
+    t.height = font.AtlasHeight();
     return t;
 }
 
@@ -21,13 +24,15 @@ void OverlayBatch::Clear() {
     clipStack.clear();
 }
 
-OverlayCommand& OverlayBatch::CommandFor(const OverlayTexture& texture) {
+OverlayCommand& OverlayBatch::CommandFor(const OverlayTexture& texture, bool texelUv) {
     bool clip = !clipStack.empty();
     Vec4 rect = clip ? clipStack.back() : Vec4(0.0f);
     if (!commands.empty()) {
         OverlayCommand& last = commands.back();
-        if (last.texture.SameAs(texture) && last.clip == clip && (!clip || last.clipRect == rect)) {
-            last.texture.version = texture.version;  // a glyph baked while laying out this text
+        if (last.texture.SameAs(texture) && last.texelUv == texelUv && last.clip == clip && (!clip || last.clipRect == rect)) {
+            // A glyph baked since may have changed and grown the atlas: draw with its latest state.
+            last.texture.version = texture.version;
+            last.texture.height = texture.height;
             return last;
         }
     }
@@ -36,6 +41,7 @@ OverlayCommand& OverlayBatch::CommandFor(const OverlayTexture& texture) {
     c.firstVertex = static_cast<uint32_t>(vertices.size());
     c.clip = clip;
     c.clipRect = rect;
+    c.texelUv = texelUv;
     commands.push_back(c);
     return commands.back();
 }
@@ -60,13 +66,52 @@ void OverlayBatch::AddRectOutline(const Vec2& p, const Vec2& s, float t, const V
 }
 
 Vec2 OverlayBatch::AddText(Font* font, std::string_view utf8, const Vec2& topLeft, float pixelSize, const Vec4& color) {
-    if (!font) return Vec2(0.0f);
-    std::vector<GlyphQuad> quads;
-    Vec2 size = font->Layout(utf8, pixelSize, topLeft, quads);
-    // Laying out may have reset a full atlas: take the texture after it.
-    CommandFor(OverlayTexture::FontAtlas(*font));
-    for (const auto& q : quads) Quad(q.p0, q.p1, q.uv0, q.uv1, color);
-    return size;
+    if (!font || !font->Loaded()) return Vec2(0.0f);
+    int px = Font::QuantizeSize(pixelSize);
+    float lineH = font->LineHeight(px);
+    float ascent = font->Ascent(px);
+    struct Placed {
+        Vec2 p0, p1, t0, t1;
+    };
+    std::vector<Placed> placed;
+    Vec2 pen(topLeft.x, topLeft.y + ascent);
+    float width = 0.0f;
+    int lines = 1;
+    for (char32_t cp : DecodeUtf8(utf8)) {
+        if (cp == U'\n') {
+            width = std::max(width, pen.x - topLeft.x);
+            pen = Vec2(topLeft.x, pen.y + lineH);
+            ++lines;
+            continue;
+        }
+        const Glyph& g = font->GetGlyph(cp, px);
+        if (!g.present) continue;
+        if (g.size.x > 0.0f && g.size.y > 0.0f) {
+            // The glyph's offset is its lower-left corner above the baseline (y up); we draw y down.
+            Vec2 p0(std::round(pen.x + g.offset.x), std::round(pen.y - g.offset.y - g.size.y));
+            Vec2 t0(g.atlasMin);
+            placed.push_back({p0, p0 + g.size, t0, t0 + g.size});
+        }
+        pen.x += g.advance;
+    }
+    width = std::max(width, pen.x - topLeft.x);
+    // Take the atlas after every glyph of the text exists (baking may have grown it).
+    CommandFor(OverlayTexture::FontAtlas(*font), true);
+    for (const auto& q : placed) Quad(q.p0, q.p1, q.t0, q.t1, color);
+    return {width, lineH * static_cast<float>(lines)};
+}
+
+void OverlayBatch::AddUiDrawList(const UiDrawList& list, const Font& font, float screenHeight) {
+    for (const UiQuad& q : list.quads) {
+        OverlayTexture tex;
+        if (q.texture == UiDrawList::FontAtlasTexture) tex = OverlayTexture::FontAtlas(font);
+        else if (q.texture != UiDrawList::WhiteTexture && q.texture < list.textures.size() && !list.textures[q.texture].empty())
+            tex = OverlayTexture::AssetImage(list.textures[q.texture]);
+        OverlayVertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {Vec2(q.corners[i].x, screenHeight - q.corners[i].y), q.uv[i], q.color};
+        OverlayVertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+        AddTriangles(tex, tri, 6);
+    }
 }
 
 void OverlayBatch::AddImage(const OverlayTexture& texture, const Vec2& topLeft, const Vec2& size, const Vec4& tint,

@@ -5,16 +5,18 @@
 #include "engine/core/MathUtil.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
 
-class Font;
+class Font;  // engine/ui
+struct UiDrawList;
 
 // Where a run of triangles takes its texels from.
 struct OverlayTexture {
-    enum class Kind : uint8_t { White, Alpha8, Rgba8, Native };
+    enum class Kind : uint8_t { White, Alpha8, Rgba8, Native, Asset };
     Kind kind = Kind::White;
     uint64_t key = 0;               // identifies a CPU texture across frames (Alpha8 / Rgba8)
     uint64_t version = 0;           // re-uploaded whenever this changes
@@ -22,12 +24,14 @@ struct OverlayTexture {
     int width = 0;
     int height = 0;
     uint32_t native = 0;            // a GL texture name of a render texture (bottom-up rows), Kind::Native
+    std::string path;               // an image file under the asset folder (PNG), Kind::Asset
 
     static OverlayTexture White() { return {}; }
     static OverlayTexture FontAtlas(const Font& font);
+    static OverlayTexture AssetImage(std::string assetPath) { OverlayTexture t; t.kind = Kind::Asset; t.path = std::move(assetPath); return t; }
     static OverlayTexture NativeTexture(uint32_t handle) { OverlayTexture t; t.kind = Kind::Native; t.native = handle; return t; }
     bool SameAs(const OverlayTexture& o) const {
-        return kind == o.kind && key == o.key && native == o.native && pixels == o.pixels;
+        return kind == o.kind && key == o.key && native == o.native && pixels == o.pixels && path == o.path;
     }
 };
 
@@ -41,6 +45,7 @@ struct OverlayCommand {
     OverlayTexture texture;
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;  // triangles: a multiple of 3
+    bool texelUv = false;      // uv in texels, divided by the texture size when drawn (the font atlas grows)
     bool clip = false;
     Vec4 clipRect{0.0f};       // x, y, width, height in pixels, top-left origin
 };
@@ -50,8 +55,12 @@ public:
     void Clear();
     void AddRect(const Vec2& topLeft, const Vec2& size, const Vec4& color);
     void AddRectOutline(const Vec2& topLeft, const Vec2& size, float thickness, const Vec4& color);
-    // Returns the text box size. Nothing is drawn (size 0) without a font.
+    // Text in the UI's font, one line per '\n'. Returns the text box size; nothing is drawn (size 0)
+    // without a font.
     Vec2 AddText(Font* font, std::string_view utf8, const Vec2& topLeft, float pixelSize, const Vec4& color);
+    // The UI's draw list (y-up pixels) on a screen of that height. Build the list just before adding it:
+    // its glyph coordinates hold for the font atlas as it was then.
+    void AddUiDrawList(const UiDrawList& list, const Font& font, float screenHeight);
     // An image or render texture in a rectangle; uv0/uv1 pick the part shown (v down).
     void AddImage(const OverlayTexture& texture, const Vec2& topLeft, const Vec2& size, const Vec4& tint = Vec4(1.0f),
                   const Vec2& uv0 = Vec2(0.0f), const Vec2& uv1 = Vec2(1.0f));
@@ -66,7 +75,7 @@ public:
     bool Empty() const { return commands.empty(); }
 
 private:
-    OverlayCommand& CommandFor(const OverlayTexture& texture);
+    OverlayCommand& CommandFor(const OverlayTexture& texture, bool texelUv = false);
     void Quad(const Vec2& p0, const Vec2& p1, const Vec2& uv0, const Vec2& uv1, const Vec4& color);
 
     std::vector<OverlayVertex> vertices;

@@ -14,6 +14,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shaders.h"
+#include "engine/core/Json.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -124,6 +125,7 @@ struct Renderer::Impl {
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTarget> targets;
     std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<std::string, GpuTexture> assetTextures;  // texture 0: the file did not load
 
     // Scratch reused every frame.
     std::unordered_map<uint64_t, size_t> batchIndex;
@@ -145,7 +147,7 @@ struct Renderer::Impl {
     }
     GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& rt);
-    GLuint TextureFor(const OverlayTexture& t, int& mode);
+    GLuint TextureFor(const OverlayTexture& t, int& mode, Vec2& size);
     void SetSceneUniforms(GlProgram& p, const Camera& cam, const Mat4& viewProj, const RenderSettings& s);
     void DrawCamera(World& world, RenderRegistry& reg, Camera& cam, int targetW, int targetH, bool isMain);
     void DrawColorVerts(std::vector<ColorVertex>& verts, GLenum mode);
@@ -167,6 +169,8 @@ Renderer::Impl::~Impl() {
             if (auto rt = t.source.lock()) rt->SetNativeHandle(0);
         }
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
+        for (auto& [path, t] : assetTextures)
+            if (t.texture) glDeleteTextures(1, &t.texture);
         GLuint vaos[] = {emptyVao, colorVao, overlayVao};
         glDeleteVertexArrays(3, vaos);
         GLuint bufs[] = {instanceBuffer, colorBuffer, overlayBuffer};
@@ -317,10 +321,41 @@ GpuTarget* Renderer::Impl::TargetFor(const std::shared_ptr<RenderTexture>& rt) {
     return &t;
 }
 
-GLuint Renderer::Impl::TextureFor(const OverlayTexture& t, int& mode) {
+GLuint Renderer::Impl::TextureFor(const OverlayTexture& t, int& mode, Vec2& size) {
+    size = Vec2(static_cast<float>(std::max(t.width, 1)), static_cast<float>(std::max(t.height, 1)));
     switch (t.kind) {
         case OverlayTexture::Kind::White: mode = 0; return whiteTexture;
-        case OverlayTexture::Kind::Native: mode = 3; return t.native;
+        case OverlayTexture::Kind::Native: mode = 3; return t.native ? t.native : whiteTexture;
+        case OverlayTexture::Kind::Asset: {
+            auto it = assetTextures.find(t.path);
+            if (it == assetTextures.end()) {
+                GpuTexture g;
+                // Asset paths come from UI layouts: keep them inside the asset folder.
+                bool safe = !t.path.empty() && t.path.find("..") == std::string::npos && t.path[0] != '/';
+                Bitmap img = safe ? Bitmap::ReadPng(AssetRoot() + "/" + t.path) : Bitmap{};
+                if (!safe) Log::Error("UI image path '{}' leaves the asset folder; drawn plain.", t.path);
+                if (!img.Empty()) {
+                    glGenTextures(1, &g.texture);
+                    glBindTexture(GL_TEXTURE_2D, g.texture);
+                    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                    g.width = img.width;
+                    g.height = img.height;
+                }
+                it = assetTextures.emplace(t.path, g).first;
+            }
+            if (!it->second.texture) {
+                mode = 0;
+                return whiteTexture;
+            }
+            mode = 2;
+            size = Vec2(static_cast<float>(it->second.width), static_cast<float>(it->second.height));
+            return it->second.texture;
+        }
         case OverlayTexture::Kind::Alpha8:
         case OverlayTexture::Kind::Rgba8: break;
     }
@@ -657,9 +692,11 @@ void Renderer::Impl::DrawOverlay(int w, int h) {
     for (const OverlayCommand& c : overlay.Commands()) {
         if (c.vertexCount == 0) continue;
         int mode = 0;
-        GLuint tex = TextureFor(c.texture, mode);
+        Vec2 texSize(1.0f);
+        GLuint tex = TextureFor(c.texture, mode, texSize);
         glBindTexture(GL_TEXTURE_2D, tex);
         overlayProgram.Set("uMode", mode);
+        overlayProgram.Set("uUvScale", c.texelUv ? Vec2(1.0f) / texSize : Vec2(1.0f));
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
             int x = static_cast<int>(c.clipRect.x), cw = std::max(0, static_cast<int>(c.clipRect.z));
@@ -821,10 +858,10 @@ void Renderer::RenderOverlayOnly(const Vec3& clearColor) {
     m.DrawOverlay(w, h);
 }
 
-Image Renderer::ReadPixels() const {
+Bitmap Renderer::ReadPixels() const {
     int w, h;
     impl->Size(w, h);
-    Image img;
+    Bitmap img;
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -840,8 +877,8 @@ Image Renderer::ReadPixels() const {
     return img;
 }
 
-Image Renderer::ReadTexture(const RenderTexture& texture) const {
-    Image img;
+Bitmap Renderer::ReadTexture(const RenderTexture& texture) const {
+    Bitmap img;
     auto it = impl->targets.find(texture.Id());
     if (it == impl->targets.end() || !it->second.drawn) return img;
     const GpuTarget& t = it->second;

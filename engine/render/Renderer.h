@@ -4,7 +4,7 @@
 // distinct mesh), sky, sun, ambient and fog, decals, lines, particles, debug lines, then the 2D overlay.
 // Without a display it draws through SDL's offscreen driver (EGL); Create fails, logged, when no
 // context can be made. One renderer at a time per process.
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/OverlayBatch.h"
 
 #include <cstdint>
@@ -66,9 +66,9 @@ public:
     // Draws only the overlay over a cleared screen (no world: loading screens, errors).
     void RenderOverlayOnly(const Vec3& clearColor);
     // The back buffer as drawn by the last Render; call before Present.
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
     // A render texture's pixels as last drawn (empty if it was never drawn).
-    Image ReadTexture(const RenderTexture& texture) const;
+    Bitmap ReadTexture(const RenderTexture& texture) const;
     void Present();
     // Waits until the GPU has finished every command so far (benchmarks).
     void Finish();

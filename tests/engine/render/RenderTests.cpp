@@ -6,13 +6,17 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/Font.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +109,7 @@ TEST_F(RenderTest, SkyGroundAndRedBoxLandWhereTheyShould) {
     world.Tick(1.0f / 60.0f);
 
     renderer->Render(world);
-    Image img = renderer->ReadPixels();
+    Bitmap img = renderer->ReadPixels();
     ASSERT_FALSE(img.Empty());
     img.WritePng(OutputPath("scene.png"));
 
@@ -153,14 +157,14 @@ TEST_F(RenderTest, LitFacesFacingTheSunAreBrighterThanFacesAwayAndFogFadesDistan
 
     world.FindByName("Sun")->GetTransform().SetEulerAngles(Vec3(50.0f, 30.0f, 0.0f));
     renderer->Render(world);
-    Image noFog = renderer->ReadPixels();
+    Bitmap noFog = renderer->ReadPixels();
 
     reg.settings.fogMode = FogMode::Linear;
     reg.settings.fogColor = Vec3(1.0f, 0.0f, 1.0f);
     reg.settings.fogStart = 0.0f;
     reg.settings.fogEnd = 12.0f;
     renderer->Render(world);
-    Image fog = renderer->ReadPixels();
+    Bitmap fog = renderer->ReadPixels();
     fog.WritePng(OutputPath("fog.png"));
     // The ground near the horizon is far away: fully fogged to magenta. Just below the camera it is not.
     glm::u8vec4 farGround = fog.At(W / 2 + 40, H / 2 + 10);
@@ -253,7 +257,7 @@ TEST_F(RenderTest, OrthographicCameraDrawsIntoATextureThatTheOverlayShows) {
 
     renderer->Render(world);
     ASSERT_NE(map->NativeHandle(), 0u);
-    Image tex = renderer->ReadTexture(*map);
+    Bitmap tex = renderer->ReadTexture(*map);
     ASSERT_EQ(tex.width, 64);
     EXPECT_TRUE(Reddish(tex.At(32, 32)));
     EXPECT_TRUE(Bluish(tex.At(32, 32 - 24))) << "north is up on the map";
@@ -261,33 +265,76 @@ TEST_F(RenderTest, OrthographicCameraDrawsIntoATextureThatTheOverlayShows) {
 
     renderer->Overlay().AddImage(OverlayTexture::NativeTexture(map->NativeHandle()), Vec2(W - 74, 10), Vec2(64, 64));
     renderer->Render(world);
-    Image img = renderer->ReadPixels();
+    Bitmap img = renderer->ReadPixels();
     img.WritePng(OutputPath("minimap.png"));
     EXPECT_TRUE(Reddish(img.At(W - 74 + 32, 10 + 32)));
     EXPECT_TRUE(Bluish(img.At(W - 74 + 32, 10 + 32 - 24))) << "the overlay keeps the map upright";
 }
 
-TEST_F(RenderTest, ChineseLabelDrawsVisibleGlyphs) {
-    Font* font = Font::Default();
-    ASSERT_NE(font, nullptr) << "no font at " << Font::DefaultPath();
-    World world;
-    BuildScene(world);
-    auto& ov = renderer->Overlay();
-    ov.AddRect(Vec2(10, 10), Vec2(200, 40), Vec4(0, 0, 0, 1));
-    Vec2 size = ov.AddText(font, "任务成功！小城", Vec2(16, 14), 28.0f, Vec4(1, 1, 1, 1));
-    EXPECT_GT(size.x, 100.0f);
-    renderer->Render(world);
-    Image img = renderer->ReadPixels();
-    img.WritePng(OutputPath("label.png"));
-    int bright = 0, dark = 0;
-    for (int y = 10; y < 50; ++y)
-        for (int x = 10; x < 210; ++x) {
+// Counts bright and dark pixels in a screen rectangle (top-left origin).
+static void CountInk(const Bitmap& img, int x0, int y0, int x1, int y1, int& bright, int& dark) {
+    bright = dark = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             glm::u8vec4 p = img.At(x, y);
             if (p.r > 200 && p.g > 200 && p.b > 200) ++bright;
             if (p.r < 30 && p.g < 30 && p.b < 30) ++dark;
         }
+}
+
+TEST_F(RenderTest, ChineseOverlayTextDrawsVisibleGlyphs) {
+    Font& font = Font::Default();
+    ASSERT_TRUE(font.Loaded()) << "no font at " << Font::DefaultPath;
+    World world;
+    BuildScene(world);
+    auto& ov = renderer->Overlay();
+    ov.AddRect(Vec2(10, 10), Vec2(200, 40), Vec4(0, 0, 0, 1));
+    Vec2 size = ov.AddText(&font, "任务成功！小城", Vec2(16, 14), 28.0f, Vec4(1, 1, 1, 1));
+    EXPECT_GT(size.x, 100.0f);
+    renderer->Render(world);
+    Bitmap img = renderer->ReadPixels();
+    img.WritePng(OutputPath("overlay-text.png"));
+    int bright = 0, dark = 0;
+    CountInk(img, 10, 10, 210, 50, bright, dark);
     EXPECT_GT(bright, 150) << "glyph strokes";
     EXPECT_GT(dark, 2000) << "the label's background is still there around them";
+}
+
+// A UI label with a Chinese text, drawn from the UI toolkit's draw list and font atlas.
+TEST_F(RenderTest, UiLabelWithChineseTextIsNotBlank) {
+    World world;
+    BuildScene(world);
+    UiSystem& ui = UiSystem::Of(world);
+    ui.SetScreenSize(Vec2(W, H));
+    GameObject& canvasObj = world.CreateObject("Canvas");
+    Canvas& canvas = canvasObj.AddComponent<Canvas>();
+    canvas.referenceResolution = Vec2(W, H);
+    GameObject& panel = world.CreateObject("Panel", &canvasObj);
+    UiRect& pr = panel.AddComponent<UiRect>();
+    pr.anchorMin = pr.anchorMax = pr.pivot = Vec2(0.0f);
+    pr.anchoredPosition = Vec2(20, 20);  // lower-left corner, y up
+    pr.sizeDelta = Vec2(280, 60);
+    panel.AddComponent<Engine::Image>().color = Vec4(0, 0, 0, 1);
+    GameObject& text = world.CreateObject("Label", &panel);
+    text.AddComponent<UiRect>().Stretch();
+    Label& label = text.AddComponent<Label>();
+    label.text = "恭喜！任务成功";
+    label.fontSize = 32.0f;
+    label.color = Vec4(1, 1, 1, 1);
+    world.Tick(1.0f / 60.0f);
+
+    UiDrawList list = ui.BuildDrawList();
+    EXPECT_EQ(list.missingGlyphs, 0);
+    renderer->Overlay().AddUiDrawList(list, ui.GetFont(), static_cast<float>(H));
+    renderer->Render(world);
+    Bitmap img = renderer->ReadPixels();
+    img.WritePng(OutputPath("ui-label.png"));
+    int bright = 0, dark = 0;
+    // The panel spans y 20..80 from the bottom: rows H-80 .. H-20 from the top.
+    CountInk(img, 20, H - 80, 300, H - 20, bright, dark);
+    EXPECT_GT(bright, 200) << "glyph strokes";
+    EXPECT_GT(dark, 4000) << "the panel's black background";
+    EXPECT_TRUE(Greenish(img.At(10, H - 50))) << "the ground beside the panel";
 }
 
 TEST_F(RenderTest, LinesParticlesAndDecalsShow) {
@@ -317,7 +364,7 @@ TEST_F(RenderTest, LinesParticlesAndDecalsShow) {
     ps.Emit(1);
 
     renderer->Render(world);
-    Image img = renderer->ReadPixels();
+    Bitmap img = renderer->ReadPixels();
     img.WritePng(OutputPath("effects.png"));
     auto at = [&](const Vec3& p) {
         Vec3 s = cam.WorldToScreenPoint(p, W, H);

@@ -1,62 +1,10 @@
-#include "engine/render/Font.h"
 #include "engine/render/OverlayBatch.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <gtest/gtest.h>
 
 using namespace Engine;
-
-TEST(Utf8, DecodesChineseAndReplacesMalformedBytes) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<char32_t> expect;
-    };
-    const Case cases[] = {
-        {"ascii", "Ab", {U'A', U'b'}},
-        {"chinese", "任务", {U'任', U'务'}},
-        {"four-byte", "\xF0\x9F\x98\x80", {0x1F600}},
-        {"lone continuation", "\x80" "a", {0xFFFD, U'a'}},
-        {"truncated at the end", "a\xE4\xBB", {U'a', 0xFFFD, 0xFFFD}},
-        {"bad continuation", "\xE4(a", {0xFFFD, U'(', U'a'}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expect) << c.name;
-}
-
-TEST(Font, LaysOutChineseGlyphsIntoTheAtlas) {
-    Font* font = Font::Default();
-    ASSERT_NE(font, nullptr) << Font::DefaultPath();
-    uint64_t before = font->AtlasVersion();
-    std::vector<GlyphQuad> quads;
-    Vec2 size = font->Layout("小城 ok\n第二行", 24.0f, Vec2(100, 50), quads);
-    EXPECT_EQ(quads.size(), 7u) << "the space and newline draw nothing";
-    EXPECT_GT(font->AtlasVersion(), before);
-    EXPECT_NEAR(size.y, 2 * font->LineHeight(24.0f), 0.5f);
-    for (const auto& q : quads) {
-        EXPECT_GE(q.p0.x, 100.0f - 2.0f);
-        EXPECT_GE(q.p0.y, 50.0f);
-        EXPECT_GT(q.p1.x, q.p0.x);
-        EXPECT_GT(q.uv1.x, q.uv0.x);
-    }
-    // The second line starts below the first one.
-    EXPECT_GT(quads[4].p0.y, quads[0].p1.y - 2.0f);
-    // Baked glyph pixels are not blank.
-    const auto& px = font->AtlasPixels();
-    int size0 = font->AtlasSize();
-    int lit = 0;
-    const GlyphQuad& g = quads[0];
-    for (int y = static_cast<int>(g.uv0.y * size0); y < static_cast<int>(g.uv1.y * size0); ++y)
-        for (int x = static_cast<int>(g.uv0.x * size0); x < static_cast<int>(g.uv1.x * size0); ++x)
-            if (px[static_cast<size_t>(y) * static_cast<size_t>(size0) + static_cast<size_t>(x)] > 128) ++lit;
-    EXPECT_GT(lit, 10);
-    uint64_t after = font->AtlasVersion();
-    quads.clear();
-    font->Layout("小城", 24.0f, Vec2(0.0f), quads);
-    EXPECT_EQ(font->AtlasVersion(), after) << "cached glyphs are not baked again";
-}
-
-TEST(Font, MissingFileIsLoggedAndGivesNone) {
-    EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
-}
 
 TEST(OverlayBatch, MergesRunsOfTheSameTextureAndClip) {
     OverlayBatch b;
@@ -78,4 +26,55 @@ TEST(OverlayBatch, MergesRunsOfTheSameTextureAndClip) {
     EXPECT_EQ(b.AddText(nullptr, "x", Vec2(0), 12.0f, Vec4(1)), Vec2(0.0f));
     b.Clear();
     EXPECT_TRUE(b.Empty());
+}
+
+TEST(OverlayBatch, TextInTheUiFontLaysOutLinesDownwardsInAtlasTexels) {
+    Font& font = Font::Default();
+    ASSERT_TRUE(font.Loaded());
+    OverlayBatch b;
+    Vec2 size = b.AddText(&font, "小城 ok\n第二行", Vec2(100, 50), 24.0f, Vec4(1));
+    ASSERT_EQ(b.Commands().size(), 1u);
+    const OverlayCommand& c = b.Commands()[0];
+    EXPECT_TRUE(c.texelUv);
+    EXPECT_EQ(c.texture.kind, OverlayTexture::Kind::Alpha8);
+    EXPECT_EQ(c.texture.version, font.Version()) << "the atlas as it is after baking these glyphs";
+    EXPECT_EQ(c.vertexCount, 7u * 6u) << "the space and the line break draw nothing";
+    EXPECT_NEAR(size.y, 2.0f * font.LineHeight(24), 0.5f);
+    const auto& v = b.Vertices();
+    float firstLineBottom = 0.0f, secondLineTop = 1e9f;
+    for (size_t q = 0; q < 7; ++q) {
+        const OverlayVertex& topLeft = v[q * 6];
+        const OverlayVertex& bottomRight = v[q * 6 + 2];
+        EXPECT_GE(topLeft.position.x, 98.0f);
+        EXPECT_GE(topLeft.position.y, 50.0f);
+        EXPECT_GT(bottomRight.position.y, topLeft.position.y) << "y grows down";
+        EXPECT_GT(bottomRight.uv.x, topLeft.uv.x);
+        EXPECT_GT(bottomRight.uv.x, 1.0f) << "texel coordinates";
+        if (q < 4) firstLineBottom = std::max(firstLineBottom, bottomRight.position.y);
+        else secondLineTop = std::min(secondLineTop, topLeft.position.y);
+    }
+    EXPECT_GT(secondLineTop, firstLineBottom - 4.0f);
+}
+
+TEST(OverlayBatch, UiDrawListIsFlippedToTopDownPixelsWithItsTextures) {
+    UiDrawList list;
+    UiQuad white;
+    white.corners = {Vec2(10, 20), Vec2(30, 20), Vec2(30, 40), Vec2(10, 40)};  // y up
+    list.quads.push_back(white);
+    UiQuad sprite = white;
+    sprite.texture = list.TextureIndex("ui/icon.png");
+    list.quads.push_back(sprite);
+    UiQuad glyph = white;
+    glyph.texture = UiDrawList::FontAtlasTexture;
+    list.quads.push_back(glyph);
+    OverlayBatch b;
+    b.AddUiDrawList(list, Font::Default(), 100.0f);
+    ASSERT_EQ(b.Commands().size(), 3u);
+    EXPECT_EQ(b.Commands()[0].texture.kind, OverlayTexture::Kind::White);
+    EXPECT_EQ(b.Commands()[1].texture.kind, OverlayTexture::Kind::Asset);
+    EXPECT_EQ(b.Commands()[1].texture.path, "ui/icon.png");
+    EXPECT_EQ(b.Commands()[2].texture.kind, OverlayTexture::Kind::Alpha8);
+    EXPECT_FALSE(b.Commands()[2].texelUv) << "the UI hands normalised atlas coordinates";
+    EXPECT_EQ(b.Vertices()[0].position, Vec2(10, 80)) << "lower-left corner, 20 px up from the bottom of 100";
+    EXPECT_EQ(b.Vertices()[2].position, Vec2(30, 60));
 }

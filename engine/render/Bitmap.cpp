@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include "engine/core/Log.h"
 
@@ -7,13 +7,13 @@
 
 namespace Engine {
 
-glm::u8vec4 Image::At(int x, int y) const {
+glm::u8vec4 Bitmap::At(int x, int y) const {
     if (Empty() || x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-bool Image::WritePng(const std::string& path) const {
+bool Bitmap::WritePng(const std::string& path) const {
     if (Empty()) {
         Log::Error("Cannot write an empty image to '{}'.", path);
         return false;
@@ -25,8 +25,8 @@ bool Image::WritePng(const std::string& path) const {
     return true;
 }
 
-Image Image::ReadPng(const std::string& path) {
-    Image img;
+Bitmap Bitmap::ReadPng(const std::string& path) {
+    Bitmap img;
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, top row first
@@ -19,7 +19,7 @@ struct Image {
     // Writes a PNG; false (logged) when the file cannot be written or the image is empty.
     bool WritePng(const std::string& path) const;
     // Reads a PNG (for tests); an empty image (logged) on failure.
-    static Image ReadPng(const std::string& path);
+    static Bitmap ReadPng(const std::string& path);
 };
 
 }  // namespace Engine
