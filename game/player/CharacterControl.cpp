@@ -3,6 +3,8 @@
 #include "game/core/CustomExtensions.h"
 #include "game/player/PlayerAnimatorHandler.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateHasher.h"
@@ -29,6 +31,7 @@ const int JumpLegHash = Engine::AnimatorHash("JumpLeg");
 
 void CharacterControl::OnCreate() {
     Engine::GameObject& o = Owner();
+    m_AudioSource = o.GetComponent<Engine::AudioSource>();
     animatorHandler = CustomExtensions::GetComponentSafe<Definition::PlayerAnimatorHandler>(o);
     m_Animator = CustomExtensions::GetComponentInChildrenSafe<Engine::Animator>(o);
     m_Rigidbody = CustomExtensions::GetComponentSafe<Engine::Rigidbody>(o);
@@ -174,6 +177,9 @@ void CharacterControl::PlayFootStepAudio() {
     const int n = GetRandom().Range(1, static_cast<int>(m_FootstepSounds.size()));
     lastFootstep = m_FootstepSounds[static_cast<size_t>(n)];
     ++footstepsPlayed;
+    if (Engine::AudioSource* src = m_AudioSource.Get()) {
+        if (Engine::AudioClipPtr clip = Engine::AudioClipLibrary::Find(lastFootstep)) src->PlayOneShot(clip);
+    }
     std::swap(m_FootstepSounds[static_cast<size_t>(n)], m_FootstepSounds[0]);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Engine {
+class AudioSource;
 class Rigidbody;
 class CapsuleCollider;
 }  // namespace Engine
@@ -80,6 +81,7 @@ private:
     Engine::Handle<Engine::Animator> m_Animator;
     Engine::Handle<Engine::CapsuleCollider> m_Capsule;
     Engine::Handle<Definition::PlayerAnimatorHandler> animatorHandler;
+    Engine::Handle<Engine::AudioSource> m_AudioSource;
     bool m_IsGrounded = false;
     float m_OrigGroundCheckDistance = 0.1f;
     float m_TurnAmount = 0.0f;     // radians
