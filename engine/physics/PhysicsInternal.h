@@ -1,0 +1,194 @@
+#pragma once
+// Bullet-side state shared by the physics .cpp files. Bullet types are only forward-declared here, so
+// nothing outside engine/physics/*.cpp ever sees a Bullet header.
+#include "engine/core/MathUtil.h"
+#include "engine/core/Object.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btRigidBody;
+class btCollisionShape;
+class btCompoundShape;
+class btTriangleIndexVertexArray;
+class btRaycastVehicle;
+class btTypedConstraint;
+class btDiscreteDynamicsWorld;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+struct btVehicleRaycaster;
+class btTransform;
+
+namespace Engine {
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class Joint;
+class PhysicsWorld;
+
+namespace PhysicsDetail {
+
+struct BodyState;
+struct ColliderState;
+struct VehicleState;
+
+// Hung on every Bullet collision object (user pointer) and read by the pair filter and the queries.
+struct ObjectInfo {
+    BodyState* body = nullptr;          // the rigid body the object is or follows
+    ColliderState* collider = nullptr;  // set for single-collider objects (static, trigger, mesh)
+    uint32_t layers = 0;                // union of the layer bits of its colliders
+    uint32_t mask = 0;                  // union of the collision-matrix rows of those layers
+};
+
+struct ColliderState {
+    ~ColliderState();
+    Collider* collider = nullptr;
+    uint64_t serial = 0;
+    int layer = 0;
+    uint32_t layerBit = 0;
+    uint32_t mask = 0;
+    bool trigger = false;
+    bool mesh = false;
+    BodyState* body = nullptr;      // the live rigid body it belongs to (compound child or follower)
+    int childIndex = -1;            // index in the body's compound, -1 when it has its own object
+    bool needsResolve = true;       // find the rigid body again
+    bool shapeDirty = true;
+    uint32_t version = 0xffffffffu; // the transform version last seen
+    Vec3 scale{1.0f};               // world scale the shape was built with
+    // Pose of the shape relative to the body's centre of mass (compound child / follower), or world pose
+    // (static object).
+    Vec3 localPos{0.0f};
+    Quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;  // own object: static, trigger, mesh
+    bool inWorld = false;
+    ObjectInfo info;
+};
+
+struct BodyState {
+    ~BodyState();
+    Rigidbody* rb = nullptr;
+    uint64_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // stands in while the body has no solid collider
+    std::vector<ColliderState*> children;   // solid, in compound order
+    std::vector<ColliderState*> followers;  // triggers and meshes riding along
+    bool dirty = true;                      // compound and mass properties need a rebuild
+    bool inWorld = false;
+    uint32_t version = 0xffffffffu;
+    bool hasMove = false;
+    Vec3 movePos{0.0f};
+    Quat moveRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool moveRotSet = false;
+    Vec3 preVelocity{0.0f};
+    Vec3 preAngular{0.0f};
+    bool wasActive = false;
+    float dampingStep = -1.0f;  // step length the Bullet damping factors were computed for
+    VehicleState* vehicle = nullptr;
+    ObjectInfo info;
+};
+
+struct WheelState {
+    WheelCollider* wheel = nullptr;
+    uint64_t serial = 0;
+    BodyState* body = nullptr;
+    int index = -1;                 // in the vehicle
+    uint32_t version = 0xffffffffu;
+    bool needsResolve = true;
+    // Read-outs after the step.
+    bool grounded = false;
+    ColliderState* ground = nullptr;
+    ObjectId groundId;
+    Vec3 point{0.0f}, normal{0.0f}, forward{0.0f}, sideways{0.0f};
+    float force = 0.0f;
+    float skid = 1.0f;
+    float suspensionLength = 0.0f;
+    float rpm = 0.0f;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct VehicleState {
+    ~VehicleState();
+    BodyState* body = nullptr;
+    std::vector<WheelState*> wheels;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<ColliderState*> rayHits;  // filled by the raycaster in wheel order during the step
+    bool dirty = true;
+    bool updated = false;  // the wheels were simulated this step
+};
+
+struct JointState {
+    ~JointState();
+    Joint* joint = nullptr;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool dirty = true;
+};
+
+struct PairKey {
+    uint64_t lo = 0, hi = 0;  // collider serials, lo < hi
+    bool operator==(const PairKey&) const = default;
+    bool operator<(const PairKey& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+};
+
+struct ContactRecord {
+    Vec3 point{0.0f};
+    Vec3 normalOnLo{0.0f};  // pointing from hi towards lo
+    float separation = 0.0f;
+};
+
+struct PairRecord {
+    PairKey key;
+    ObjectId loId, hiId;           // the two colliders
+    ObjectId loBodyId, hiBodyId;   // their rigid bodies at the time (none if static)
+    bool trigger = false;
+    bool isNew = false;
+    Vec3 impulseOnLo{0.0f};
+    Vec3 relVelLo{0.0f};           // hi's velocity minus lo's
+    std::vector<ContactRecord> contacts;
+};
+
+struct WorldImpl {
+    WorldImpl();
+    ~WorldImpl();
+    PhysicsWorld* owner = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<WheelState>> wheels;
+    std::vector<std::unique_ptr<VehicleState>> vehicles;
+    std::vector<std::unique_ptr<JointState>> joints;
+    bool structureDirty = true;
+    bool matrixDirty = false;
+
+    std::vector<PairRecord> current;   // this step, sorted by key
+    std::vector<PairRecord> previous;  // last step
+    std::vector<PairRecord> ended;     // in previous, not in current
+    bool contactsReady = false;
+};
+
+// Helpers shared by the .cpp files (defined in PhysicsWorld.cpp).
+ColliderState* ColliderOfHit(const btCollisionObject* object, int childIndex);
+bool ContainsPoint(const ColliderState& c, const Vec3& worldPoint);
+void ComposeWorldTransform(const btTransform& objectTransform, const ColliderState& c, btTransform& out);
+}  // namespace PhysicsDetail
+}  // namespace Engine

@@ -1,0 +1,57 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+WheelCollider::~WheelCollider() {
+    if (world) world->Unregister(*this);
+}
+
+void WheelCollider::OnEnable() { GetWorld().GetOrAddSystem<PhysicsWorld>().Register(*this); }
+
+void WheelCollider::OnDisable() {
+    if (world) world->Unregister(*this);
+}
+
+bool WheelCollider::IsGrounded() const { return state && state->body && state->grounded; }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!IsGrounded()) return false;
+    hit.collider = dynamic_cast<Collider*>(Object::Resolve(state->groundId));
+    hit.point = state->point;
+    hit.normal = state->normal;
+    hit.forwardDir = state->forward;
+    hit.sidewaysDir = state->sideways;
+    hit.force = state->force;
+    hit.skid = state->skid;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+    if (state && state->body && state->index >= 0) {
+        position = state->position;
+        rotation = state->rotation;
+        return;
+    }
+    // Not simulated yet: hanging at full suspension length under its mount.
+    const Transform& t = GetTransform();
+    rotation = t.Rotation() * AngleAxis(steerAngle, WorldUp());
+    position = t.Position() - t.Up() * suspensionDistance;
+}
+
+float WheelCollider::Rpm() const { return state && state->body ? state->rpm : 0.0f; }
+
+float WheelCollider::SuspensionLength() const {
+    return state && state->body && state->index >= 0 ? state->suspensionLength : suspensionDistance;
+}
+
+Rigidbody* WheelCollider::AttachedRigidbody() const {
+    return state && state->body ? state->body->rb : nullptr;
+}
+
+}  // namespace Engine
