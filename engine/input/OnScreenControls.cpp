@@ -1,5 +1,6 @@
 #include "engine/input/OnScreenControls.h"
 
+#include "engine/core/World.h"
 #include "engine/input/TouchControls.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@ ScreenRect CircleBounds(glm::vec2 c, float r) { return {c - glm::vec2(r), c + gl
 OnScreenControls::OnScreenControls(TouchControls& k) : kit(&k) {
     pad.kind = Kind::Pad;
     pad.name = std::string(ViewPadName);
+}
+
+OnScreenControls& OnScreenControls::Of(World& world) {
+    return world.GetOrAddSystem<OnScreenControls>(TouchControls::Of(world));
 }
 
 OnScreenControls::Widget* OnScreenControls::Find(std::string_view name) {

@@ -9,6 +9,7 @@
 // front); the view pad comes last of all. A captured touch stays with its widget until it ends, wherever
 // it slides. While takeover is on, a touch held on a button that slides into the view pad also turns the
 // view from then on (the button stays held).
+#include "engine/core/WorldSystem.h"
 #include "engine/input/InputTypes.h"
 
 #include <functional>
@@ -19,6 +20,7 @@
 namespace Engine {
 
 class TouchControls;
+class World;
 
 struct ScreenRect {
     glm::vec2 min{0.0f};
@@ -26,9 +28,11 @@ struct ScreenRect {
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
 };
 
-class OnScreenControls {
+class OnScreenControls : public WorldSystem {
 public:
     explicit OnScreenControls(TouchControls& kit);
+    // The world's widgets, writing into the world's kit (created on first use).
+    static OnScreenControls& Of(World& world);
 
     // A button writing kit button `name`. Adding a name twice replaces the first one's rectangle.
     void AddButton(std::string name, ScreenRect rect);
@@ -55,6 +59,7 @@ public:
 
     void Update();
 
+    bool HasWidget(std::string_view name) const { return Find(name) != nullptr; }
     // The joystick's knob offset in pixels from its centre, for drawing.
     glm::vec2 KnobOffset(std::string_view joystick) const;
     // Widget names in the order they were added.

@@ -22,6 +22,12 @@ float Canvas::ScaleFactor() const {
     return ScaleFactor(ui ? ui->ScreenSize() : glm::vec2(1280.0f, 720.0f));
 }
 
+void Canvas::OnEnable() { UiSystem::Of(GetWorld()).AddCanvas(*this); }
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
 glm::vec2 Canvas::Size() const {
     const UiSystem* ui = GetWorld().GetSystem<UiSystem>();
     const glm::vec2 s = ui ? ui->ScreenSize() : glm::vec2(1280.0f, 720.0f);

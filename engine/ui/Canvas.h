@@ -19,6 +19,9 @@ public:
     // Screen pixels per canvas unit, and the canvas area in units, for the world's current screen.
     float ScaleFactor() const;
     glm::vec2 Size() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Groups a subtree: its alpha multiplies every graphic below, `interactable` false makes every button,

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/TouchControlView.h"
 
 #include <glm/glm.hpp>
 
@@ -64,7 +65,7 @@ bool UnderCanvas(const GameObject& o) {
 
 }  // namespace
 
-UiSystem& UiSystem::Of(World& world) { return world.GetOrAddSystem<UiSystem>(world); }
+UiSystem& UiSystem::Of(World& world) { return world.GetOrAddSystem<UiSystem>(); }
 
 void UiSystem::SetScreenSize(glm::vec2 pixels) {
     if (std::isfinite(pixels.x) && std::isfinite(pixels.y) && pixels.x >= 1.0f && pixels.y >= 1.0f) screen = pixels;
@@ -72,25 +73,33 @@ void UiSystem::SetScreenSize(glm::vec2 pixels) {
 
 Font& UiSystem::GetFont() const { return font ? *font : Font::Default(); }
 
+void UiSystem::AddCanvas(Canvas& canvas) {
+    for (const Handle<Canvas>& c : canvases)
+        if (c.Get() == &canvas) return;
+    canvases.emplace_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(canvases, [&](const Handle<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
 void UiSystem::Layout() {
     nodes.clear();
-    std::vector<std::pair<Canvas*, GameObject*>> canvases;
     // Every live root canvas (a canvas with no canvas above it), in sort order then creation order.
-    auto collect = [&](GameObject& o) {
-        if (auto* c = Live<Canvas>(o); c && !UnderCanvas(o)) canvases.push_back({c, &o});
-        return true;
-    };
-    world->ForEachObject(false, collect);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
-        return a.second->Serial() < b.second->Serial();
+    std::erase_if(canvases, [](const Handle<Canvas>& c) { return !c; });
+    std::vector<Canvas*> roots;
+    for (const Handle<Canvas>& h : canvases)
+        if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled() && !UnderCanvas(c->Owner())) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->Owner().Serial() < b->Owner().Serial();
     });
-    for (auto& [canvas, object] : canvases) {
+    for (Canvas* canvas : roots) {
         const float sf = canvas->ScaleFactor(screen);
         glm::mat3 m(1.0f);
         m[0][0] = sf;
         m[1][1] = sf;
-        Visit(*object, m, {glm::vec2(0.0f), screen / sf}, 1.0f, true);
+        Visit(canvas->Owner(), m, {glm::vec2(0.0f), screen / sf}, 1.0f, true);
     }
 }
 
@@ -110,6 +119,8 @@ void UiSystem::Visit(GameObject& o, const glm::mat3& parent, const UiBox& parent
         alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         blocks = blocks && g->blocksRaycasts;
     }
+    // An on-screen control whose picture is hidden still takes its touches.
+    if (auto* v = Live<TouchControlView>(o); v && v->Hidden()) alpha = 0.0f;
     nodes.push_back({&o, m, box, alpha, blocks});
     for (GameObject* c : o.Children()) Visit(*c, m, box, alpha, blocks);
 }
@@ -218,6 +229,26 @@ void UiSystem::PointerCancel(int id) {
     if (PointerHandler* h = p.down.Get(); h && h->IsActiveAndEnabled()) h->OnPointerUp(e);
     if (p.dragging)
         if (PointerHandler* h = p.drag.Get(); h && h->IsActiveAndEnabled()) h->OnEndDrag(e);
+}
+
+void UiSystem::FeedTouches(const std::vector<Touch>& touches) {
+    for (const Touch& t : touches) {
+        switch (t.phase) {
+            case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+            case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
+            case TouchPhase::Ended: PointerUp(t.fingerId, t.position); break;
+            case TouchPhase::Canceled: PointerCancel(t.fingerId); break;
+            case TouchPhase::Stationary: break;
+        }
+    }
+}
+
+bool UiSystem::BlocksTouchAt(glm::vec2 p) {
+    GameObject* hit = HitTest(p);
+    if (!hit) return false;
+    for (GameObject* o = hit; o; o = o->Parent())
+        if (Live<TouchControlView>(*o)) return false;
+    return true;
 }
 
 void UiSystem::DrawNode(const Node& n, UiDrawList& list) {

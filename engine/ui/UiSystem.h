@@ -4,6 +4,7 @@
 // headless. Pointer positions are screen pixels with the origin at the lower-left corner, y up.
 #include "engine/core/Object.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/input/InputTypes.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
@@ -14,6 +15,7 @@
 
 namespace Engine {
 
+class Canvas;
 class Font;
 class GameObject;
 class PointerHandler;
@@ -21,7 +23,7 @@ class World;
 
 class UiSystem : public WorldSystem {
 public:
-    explicit UiSystem(World& world) : world(&world) {}
+    UiSystem() = default;
     static UiSystem& Of(World& world);
 
     void SetScreenSize(glm::vec2 pixels);
@@ -46,8 +48,18 @@ public:
     void PointerMove(int pointerId, glm::vec2 position);
     void PointerUp(int pointerId, glm::vec2 position);
     void PointerCancel(int pointerId);  // ends a press without a click
+    // Turns the kit's touches of this frame into pointer events (began = down, moved = move, ended = up,
+    // canceled = cancel); the mouse's left button arrives this way as finger 0.
+    void FeedTouches(const std::vector<Touch>& touches);
+    // Whether a touch beginning here belongs to the interface rather than to an on-screen control
+    // (something that catches the pointer and is not part of a TouchControlView).
+    bool BlocksTouchAt(glm::vec2 screenPoint);
 
     UiDrawList BuildDrawList();
+
+    // Live canvases register themselves (Canvas::OnEnable / OnDisable).
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
 
 private:
     struct Node {
@@ -70,11 +82,11 @@ private:
     bool IsHitTarget(const GameObject& o) const;
     void DrawNode(const Node& n, UiDrawList& list);
 
-    World* world;
     glm::vec2 screen{1280.0f, 720.0f};
     Font* font = nullptr;
     std::vector<Node> nodes;  // rebuilt by every Layout(), back to front
     std::map<int, Pointer> pointers;
+    std::vector<Handle<Canvas>> canvases;
 };
 
 }  // namespace Engine
