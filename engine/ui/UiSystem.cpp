@@ -83,8 +83,38 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(canvases, [&](const Handle<Canvas>& c) { return !c || c.Get() == &canvas; });
 }
 
-void UiSystem::Layout() {
-    nodes.clear();
+UiSystem::Node UiSystem::CanvasNode(Canvas& canvas) const {
+    const float sf = canvas.ScaleFactor(screen);
+    glm::mat3 m(1.0f);
+    m[0][0] = sf;
+    m[1][1] = sf;
+    return {&canvas.Owner(), m, {glm::vec2(0.0f), screen / sf}, 1.0f, true};
+}
+
+UiSystem::Node UiSystem::ChildNode(GameObject& o, const Node& parent) const {
+    Node n{&o, parent.toScreen, parent.box, parent.alpha, parent.blocks};
+    if (auto* r = o.GetComponent<UiRect>(); r && !o.GetComponent<Canvas>()) {
+        n.box = r->Compute(parent.box);
+        const glm::vec2 pivot = n.box.min + n.box.Size() * r->pivot;
+        const float angle = QuatToEuler(o.GetTransform().LocalRotation()).z;
+        const Vec3 s = o.GetTransform().LocalScale();
+        if (angle != 0.0f || s.x != 1.0f || s.y != 1.0f)
+            n.toScreen = parent.toScreen * Translate(pivot) * RotateScale(angle, {s.x, s.y}) * Translate(-pivot);
+    }
+    return n;
+}
+
+void UiSystem::Decorate(Node& n) const {
+    const GameObject& o = *n.object;
+    if (auto* g = Live<CanvasGroup>(o)) {
+        n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        n.blocks = n.blocks && g->blocksRaycasts;
+    }
+    // An on-screen control whose picture is hidden still takes its touches.
+    if (auto* v = Live<TouchControlView>(o); v && v->Hidden()) n.alpha = 0.0f;
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() {
     // Every live root canvas (a canvas with no canvas above it), in sort order then creation order.
     std::erase_if(canvases, [](const Handle<Canvas>& c) { return !c; });
     std::vector<Canvas*> roots;
@@ -94,41 +124,49 @@ void UiSystem::Layout() {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->Owner().Serial() < b->Owner().Serial();
     });
-    for (Canvas* canvas : roots) {
-        const float sf = canvas->ScaleFactor(screen);
-        glm::mat3 m(1.0f);
-        m[0][0] = sf;
-        m[1][1] = sf;
-        Visit(canvas->Owner(), m, {glm::vec2(0.0f), screen / sf}, 1.0f, true);
+    return roots;
+}
+
+void UiSystem::Layout() {
+    nodes.clear();
+    for (Canvas* canvas : RootCanvases()) {
+        Node root = CanvasNode(*canvas);
+        Decorate(root);
+        Visit(root);
     }
 }
 
-void UiSystem::Visit(GameObject& o, const glm::mat3& parent, const UiBox& parentBox, float alpha, bool blocks) {
-    if (!o.ActiveInHierarchy()) return;
-    UiBox box = parentBox;
-    glm::mat3 m = parent;
-    if (auto* r = o.GetComponent<UiRect>(); r && !o.GetComponent<Canvas>()) {
-        box = r->Compute(parentBox);
-        const glm::vec2 pivot = box.min + box.Size() * r->pivot;
-        const float angle = QuatToEuler(o.GetTransform().LocalRotation()).z;
-        const Vec3 s = o.GetTransform().LocalScale();
-        if (angle != 0.0f || s.x != 1.0f || s.y != 1.0f)
-            m = parent * Translate(pivot) * RotateScale(angle, {s.x, s.y}) * Translate(-pivot);
+void UiSystem::Visit(const Node& n) {
+    nodes.push_back(n);
+    for (GameObject* c : n.object->Children()) {
+        if (!c->ActiveSelf()) continue;
+        Node child = ChildNode(*c, n);
+        Decorate(child);
+        Visit(child);
     }
-    if (auto* g = Live<CanvasGroup>(o)) {
-        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        blocks = blocks && g->blocksRaycasts;
-    }
-    // An on-screen control whose picture is hidden still takes its touches.
-    if (auto* v = Live<TouchControlView>(o); v && v->Hidden()) alpha = 0.0f;
-    nodes.push_back({&o, m, box, alpha, blocks});
-    for (GameObject* c : o.Children()) Visit(*c, m, box, alpha, blocks);
 }
 
-const UiSystem::Node* UiSystem::FindNode(const GameObject& o) const {
-    for (const Node& n : nodes)
-        if (n.object == &o) return &n;
-    return nullptr;
+bool UiSystem::NodeOf(const GameObject& object, Node& out) const {
+    if (!object.ActiveInHierarchy()) return false;
+    // Only the chain from the root canvas down to the object is laid out.
+    std::vector<GameObject*> chain;
+    Canvas* root = nullptr;
+    for (GameObject* o = const_cast<GameObject*>(&object); o; o = o->Parent()) {
+        chain.push_back(o);
+        if (auto* c = Live<Canvas>(*o); c && !UnderCanvas(*o)) {
+            root = c;
+            break;
+        }
+    }
+    if (!root) return false;
+    Node n = CanvasNode(*root);
+    Decorate(n);
+    for (size_t i = chain.size() - 1; i-- > 0;) {
+        n = ChildNode(*chain[i], n);
+        Decorate(n);
+    }
+    out = n;
+    return true;
 }
 
 bool UiSystem::IsHitTarget(const GameObject& o) const {
@@ -148,19 +186,17 @@ GameObject* UiSystem::HitTest(glm::vec2 p) {
 }
 
 bool UiSystem::ScreenToLocal(const GameObject& object, glm::vec2 p, glm::vec2& local, UiBox& box) {
-    Layout();
-    const Node* n = FindNode(object);
-    if (!n) return false;
-    local = Apply(glm::inverse(n->toScreen), p);
-    box = n->box;
+    Node n;
+    if (!NodeOf(object, n)) return false;
+    local = Apply(glm::inverse(n.toScreen), p);
+    box = n.box;
     return true;
 }
 
 bool UiSystem::ScreenCorners(const GameObject& object, std::array<glm::vec2, 4>& corners) {
-    Layout();
-    const Node* n = FindNode(object);
-    if (!n) return false;
-    corners = Corners(n->toScreen, n->box.min, n->box.max);
+    Node n;
+    if (!NodeOf(object, n)) return false;
+    corners = Corners(n.toScreen, n.box.min, n.box.max);
     return true;
 }
 

@@ -63,11 +63,11 @@ public:
 
 private:
     struct Node {
-        GameObject* object;
-        glm::mat3 toScreen;  // the object's local units -> screen pixels
+        GameObject* object = nullptr;
+        glm::mat3 toScreen{1.0f};  // the object's local units -> screen pixels
         UiBox box;
-        float alpha;
-        bool blocks;
+        float alpha = 1.0f;
+        bool blocks = true;
     };
     struct Pointer {
         Handle<PointerHandler> down, click, drag;
@@ -76,8 +76,12 @@ private:
         glm::vec2 lastPosition{0.0f};
     };
     void Layout();
-    void Visit(GameObject& o, const glm::mat3& parent, const UiBox& parentBox, float alpha, bool blocks);
-    const Node* FindNode(const GameObject& o) const;
+    void Visit(const Node& n);
+    Node CanvasNode(Canvas& canvas) const;
+    Node ChildNode(GameObject& o, const Node& parent) const;
+    void Decorate(Node& n) const;
+    std::vector<Canvas*> RootCanvases();
+    bool NodeOf(const GameObject& object, Node& out) const;
     PointerHandler* HandlerFor(GameObject* hit, uint8_t kind) const;
     bool IsHitTarget(const GameObject& o) const;
     void DrawNode(const Node& n, UiDrawList& list);
