@@ -35,9 +35,10 @@ void Animator::Bind() {
     clipSlots.clear();
     layerMasks.clear();
     behaviours.clear();
-    for (auto& h : humanBones) h.Reset();
-    if (!controller) return;
     GameObject& root = Owner();
+    for (int i = 0; i < HumanBoneCount; ++i)
+        humanBones[static_cast<size_t>(i)] = root.FindDescendant(HumanBoneName(static_cast<HumanBone>(i)));
+    if (!controller) return;
     auto slotOf = [&](const std::string& name) {
         for (size_t i = 0; i < bones.size(); ++i)
             if (bones[i].name == name) return static_cast<int>(i);
@@ -73,8 +74,6 @@ void Animator::Bind() {
                 if (bones[i].name == b) mask[i] = 1;
         layerMasks.push_back(std::move(mask));
     }
-    for (int i = 0; i < HumanBoneCount; ++i)
-        humanBones[static_cast<size_t>(i)] = root.FindDescendant(HumanBoneName(static_cast<HumanBone>(i)));
     const Quat rootRot = root.GetTransform().Rotation();
     const Vec3 fwd = rootRot * WorldForward();
     if (GameObject* head = humanBones[static_cast<size_t>(HumanBone::Head)].Get())
