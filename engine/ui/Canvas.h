@@ -34,4 +34,8 @@ public:
     bool blocksRaycasts = true;
 };
 
+// Clips everything below it to its own rectangle on screen (a scrolling text area); pointer hits outside
+// the rectangle do not reach what is below it either.
+class RectMask : public Component {};
+
 }  // namespace Engine

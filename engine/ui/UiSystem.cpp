@@ -92,7 +92,8 @@ UiSystem::Node UiSystem::CanvasNode(Canvas& canvas) const {
 }
 
 UiSystem::Node UiSystem::ChildNode(GameObject& o, const Node& parent) const {
-    Node n{&o, parent.toScreen, parent.box, parent.alpha, parent.blocks};
+    Node n = parent;
+    n.object = &o;
     if (auto* r = o.GetComponent<UiRect>(); r && !o.GetComponent<Canvas>()) {
         n.box = r->Compute(parent.box);
         const glm::vec2 pivot = n.box.min + n.box.Size() * r->pivot;
@@ -112,6 +113,16 @@ void UiSystem::Decorate(Node& n) const {
     }
     // An on-screen control whose picture is hidden still takes its touches.
     if (auto* v = Live<TouchControlView>(o); v && v->Hidden()) n.alpha = 0.0f;
+    if (Live<RectMask>(o)) {
+        const auto c = Corners(n.toScreen, n.box.min, n.box.max);
+        glm::vec2 lo = c[0], hi = c[0];
+        for (const glm::vec2& p : c) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        n.clipMin = glm::max(n.clipMin, lo);
+        n.clipMax = glm::min(n.clipMax, hi);
+    }
 }
 
 std::vector<Canvas*> UiSystem::RootCanvases() {
@@ -179,6 +190,7 @@ GameObject* UiSystem::HitTest(glm::vec2 p) {
     Layout();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (!it->blocks || !IsHitTarget(*it->object)) continue;
+        if (p.x < it->clipMin.x || p.y < it->clipMin.y || p.x > it->clipMax.x || p.y > it->clipMax.y) continue;
         const glm::mat3 inv = glm::inverse(it->toScreen);
         if (it->box.Contains(Apply(inv, p))) return it->object;
     }
@@ -289,6 +301,7 @@ bool UiSystem::BlocksTouchAt(glm::vec2 p) {
 
 void UiSystem::DrawNode(const Node& n, UiDrawList& list) {
     const GameObject& o = *n.object;
+    if (n.clipMin.x >= n.clipMax.x || n.clipMin.y >= n.clipMax.y) return;  // masked away entirely
     if (auto* img = Live<Image>(o)) {
         Sprite sprite = img->sprite;
         Color color = img->color;
@@ -310,6 +323,8 @@ void UiSystem::DrawNode(const Node& n, UiDrawList& list) {
             q.uv = {glm::vec2(uv0.x, uv1.y), glm::vec2(uv1.x, uv1.y), glm::vec2(uv1.x, uv0.y), uv0};
             q.color = color;
             q.texture = list.TextureIndex(sprite.texture);
+            q.clipMin = n.clipMin;
+            q.clipMax = n.clipMax;
             list.quads.push_back(q);
         }
     }
@@ -327,6 +342,8 @@ void UiSystem::DrawNode(const Node& n, UiDrawList& list) {
             q.uv = {glm::vec2(a.x, b.y), b, glm::vec2(b.x, a.y), a};
             q.color = color;
             q.texture = UiDrawList::FontAtlasTexture;
+            q.clipMin = n.clipMin;
+            q.clipMax = n.clipMax;
             list.quads.push_back(q);
         }
     };

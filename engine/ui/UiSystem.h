@@ -68,6 +68,7 @@ private:
         UiBox box;
         float alpha = 1.0f;
         bool blocks = true;
+        glm::vec2 clipMin{-1e30f}, clipMax{1e30f};  // screen pixels
     };
     struct Pointer {
         Handle<PointerHandler> down, click, drag;

@@ -121,5 +121,29 @@ TEST(UiDrawList, ImagesDrawBackToFrontWithGroupAlphaFillAndRotation) {
     EXPECT_EQ(f.ui.BuildDrawList().quads.size(), 2u) << "an inactive object draws nothing";
 }
 
+TEST(UiRectMaskTest, ClipsDrawingAndHitsToTheMaskRectangle) {
+    UiFixture f;
+    GameObject& mask = f.Child("rt_mask");
+    f.Box(mask, {100, 100}, {200, 100});
+    mask.AddComponent<RectMask>();
+    GameObject& content = f.Child("rt_content", &mask);
+    f.Box(content, {0, -300}, {200, 400});  // taller than the mask, scrolled
+    content.AddComponent<Image>();
+    GameObject& outside = f.Child("other");
+    f.Box(outside, {0, 0}, {50, 50});
+    outside.AddComponent<Image>();
+    f.world.FlushCreations();
+    const UiDrawList list = f.ui.BuildDrawList();
+    ASSERT_EQ(list.quads.size(), 2u);
+    EXPECT_EQ(list.quads[0].clipMin, glm::vec2(100, 100));
+    EXPECT_EQ(list.quads[0].clipMax, glm::vec2(300, 200));
+    EXPECT_LT(list.quads[1].clipMin.x, -1e20f) << "outside the mask nothing is clipped";
+    EXPECT_EQ(f.ui.HitTest({150, 150}), &content);
+    EXPECT_EQ(f.ui.HitTest({150, 20}), nullptr) << "the content below the mask is cut off";
+    // Scrolled completely out of a zero-height mask: nothing to draw.
+    mask.GetComponent<UiRect>()->sizeDelta.y = 0.0f;
+    EXPECT_EQ(f.ui.BuildDrawList().quads.size(), 1u);
+}
+
 }  // namespace
 }  // namespace Engine
