@@ -1,16 +1,12 @@
 #include "game/core/HipsBone.h"
 
+#include "engine/animation/Animator.h"
+
 namespace App {
 
 Engine::GameObject* FindHipsBone(const Engine::GameObject& character) {
-    bool animated = false;
-    for (const auto& c : character.Components())
-        if (c->TypeName() == "Animator") {
-            animated = true;
-            break;
-        }
-    if (!animated) return nullptr;
-    return character.FindDescendant("Hips");
+    const auto* animator = character.GetComponent<Engine::Animator>();
+    return animator ? animator->GetBoneTransform(Engine::HumanBone::Hips) : nullptr;
 }
 
 }  // namespace App

@@ -3,8 +3,8 @@
 
 namespace App {
 
-// The hips bone of a humanoid: the descendant named "Hips" of an object that carries an animation
-// controller (a component of type "Animator"); nullptr when the object has no controller or no such bone.
+// The hips bone of a humanoid: the Hips bone of the object's animation controller; nullptr when the
+// object has no controller or the controller finds no hips below it.
 Engine::GameObject* FindHipsBone(const Engine::GameObject& character);
 
 }  // namespace App

@@ -12,6 +12,7 @@
 #include "game/core/Tags.h"
 #include "game/core/WhoIs.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -45,7 +46,6 @@ Health& MakeHealth(World& w, float max = 100.0f, const char* name = "Target") {
     return h;
 }
 
-struct Animator : Component {};
 struct Shield : Component, App::Util::IDamageAbsorber {
     float AbsorbDamage(float d) override { return d / 2.0f; }
 };
@@ -168,7 +168,7 @@ TEST(Health, TargetBoneIsTheHipsOfAnAnimatedCharacter) {
     Health& plain = MakeHealth(world, 100, "Crate");
     EXPECT_EQ(plain.GetTargetBone(), &plain.Owner());
     Health& person = MakeHealth(world, 100, "Person");
-    person.Owner().AddComponent<Animator>();
+    person.Owner().AddComponent<Engine::Animator>();
     GameObject& hips = world.CreateObject("Hips", &person.Owner());
     EXPECT_EQ(person.GetTargetBone(), &hips);
 }

@@ -1,5 +1,6 @@
 #include "game/core/PlayerModel.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -18,7 +19,6 @@ struct RopeController : Component {};
 struct Rigidbody : Component {};
 struct ItemsCollector : Component {};
 struct PlayerMonitor : Component {};
-struct Animator : Component {};
 
 GameObject& FullHero(World& w, const char* name) {
     GameObject& h = w.CreateObject(name);
@@ -29,7 +29,7 @@ GameObject& FullHero(World& w, const char* name) {
     h.AddComponent<Rigidbody>();
     h.AddComponent<ItemsCollector>();
     h.AddComponent<PlayerMonitor>();
-    h.AddComponent<Animator>();
+    h.AddComponent<Engine::Animator>();
     GameObject& hips = w.CreateObject("Hips", &h);
     w.CreateObject("Spine", &hips);
     return h;
