@@ -252,9 +252,22 @@ private:
             Vec3 q[4] = {{pad.x0, 0.04f, pad.z0}, {pad.x1, 0.04f, pad.z0}, {pad.x1, 0.04f, pad.z1}, {pad.x0, 0.04f, pad.z1}};
             for (int i = 0; i < 4; ++i) s.corners[i] = q[i];
             c.surfaces.push_back(s);
+            // The "H" painted on the pad.
+            const Rect marks[3] = {{pc.x - 5.0f, pc.z - 6.0f, pc.x - 3.5f, pc.z + 6.0f}, {pc.x + 3.5f, pc.z - 6.0f, pc.x + 5.0f, pc.z + 6.0f},
+                                   {pc.x - 3.5f, pc.z - 0.75f, pc.x + 3.5f, pc.z + 0.75f}};
+            for (const Rect& m : marks) {
+                Surface mark;
+                mark.kind = SurfaceKind::LaneMark;
+                Vec3 mq[4] = {{m.x0, 0.05f, m.z0}, {m.x1, 0.05f, m.z0}, {m.x1, 0.05f, m.z1}, {m.x0, 0.05f, m.z1}};
+                for (int i = 0; i < 4; ++i) mark.corners[i] = mq[i];
+                c.surfaces.push_back(mark);
+            }
             AddMarker("Helipad", "", pc, 0.0f);
             AddMarker("HelicopterParking", "", pc + Vec3(0, 0.05f, 0), 180.0f);
-            AddZone("HeliGroundCollider", "HeliGroundCollider", pad.Shrunk(-5.0f), 0.5f);
+            // The flying helicopter's floor: an invisible slab over the whole island that keeps it out
+            // of the streets; the helicopter hides it to land.
+            float h = c.halfSize;
+            AddMarker("HeliGroundCollider", "HeliGroundCollider", {0.0f, 13.5f, 0.0f}, 0.0f, {h, 0.5f, h});
         }
 
         Frontage f;
@@ -560,6 +573,11 @@ private:
         for (int k = 0; k < 4; ++k) {
             Rect z = zones[k];
             AddMarker(fmt::format("KillZone {}", k), "", z.Centre() + Vec3(0, -21.0f, 0), 0.0f, {z.W() * 0.5f, 19.0f, z.D() * 0.5f});
+        }
+        for (int k = 0; k < 4; ++k) {
+            const float t = 0.5f, hgt = 1.0f;
+            Rect w = k == 0 ? Rect{-h, -h, h, -h + t} : k == 1 ? Rect{-h, h - t, h, h} : k == 2 ? Rect{-h, -h + t, -h + t, h - t} : Rect{h - t, -h + t, h, h - t};
+            c.seaWalls.push_back(BoxOf(w, 0.0f, hgt));
         }
         // Trees along the promenade between the ring road and the sea wall.
         float edge = c.roadLinesX.back() + kerbSide;

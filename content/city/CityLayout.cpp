@@ -66,6 +66,7 @@ std::vector<uint8_t> SerializeLayout(const CityLayout& c) {
     w.List(c.coins, [&](const Engine::Vec3& p) { w.V(p); });
     w.List(c.markers, [&](const Marker& m) { w.S(m.name); w.S(m.tag); w.V(m.position); w.F(m.yaw); w.V(m.zoneHalfExtents); });
     w.List(c.heliCircuit, [&](const Engine::Vec3& p) { w.V(p); });
+    w.List(c.seaWalls, [&](const CityBox& b) { w.Box(b); });
     const RoadGraph& g = c.graph;
     w.List(g.nodes, [&](const GraphNode& n) {
         w.I32(n.id); w.V(n.position); w.I32(n.path); w.I32(n.previous); w.I32(n.next);

@@ -126,6 +126,7 @@ struct CityLayout {
     std::vector<Engine::Vec3> coins;             // the bitcoins
     std::vector<Marker> markers;                 // shops, spawn positions, helipad, kill zones, ...
     std::vector<Engine::Vec3> heliCircuit;       // closed loop (last point joins the first)
+    std::vector<CityBox> seaWalls;               // the low wall round the island
     RoadGraph graph;
 
     const Marker* FindMarker(const std::string& name) const;

@@ -1,0 +1,50 @@
+#pragma once
+// The city scene "SmallCity (Simple)", build position 2: the generated city as scene objects, with the
+// colliders, renderers and baked navmesh, and the places the game needs as tagged marker objects.
+//
+// Object tree (names are stable; the game's builders attach their components to these objects):
+//   City                      CityNavigation (the navmesh)
+//     Ground                  layer Ground: the island's box collider; children draw the surfaces
+//     Seabed, SeaWall k
+//     Buildings/Building k    layer Climbable, box collider; "Hospital", "PoliceStation", "GunShop", ...
+//     NotClimbZones/NotClimb k  tag "notClimb", trigger
+//     Props/Lamp k            tag "Lamp"; Hydrant k, Bench k, Bin k, Mailbox k, Bollard k, Tree k
+//     TrafficNodes/Path k/<point>   layer Node, small trigger sphere; entrance points are named "0".."3"
+//     Junctions/Junction k    at the junction connector
+//     Garages/Garage n        Doors (OpenedPositionMarker), Interior, ControlZone, VehicleSpawnPosition, walls
+//     TaxiSpots/TaxiSpot k, HospitalSpot   WaiterSpawnPosition, SpotObject
+//     Pickups/Money k, HealBox k, Armor k  tagged, trigger
+//     Bitcoins/Bitcoin k      tag "coin", child "Coin" (tag "coin", trigger)
+//     Markers/<name>          PlayerInitPosition, HospitalSpawnPosition, PoliceSpawnPosition, GunShopZone,
+//                             ClothesShopZone, DressStand (wholeBodyCameraPosition, headCameraPosition),
+//                             Helipad, HelicopterParking, HeliGroundCollider, KillZone k, Park, ...
+//     PoliceHelicopterCircuit/Spline/Point k
+#include "content/city/CityLayout.h"
+
+#include "engine/core/World.h"
+
+#include <functional>
+#include <string>
+
+namespace Content::City {
+
+inline constexpr const char* CitySceneName = "SmallCity (Simple)";
+inline constexpr int CitySceneBuildIndex = 2;
+// Physics layer of the "HeliGroundCollider" floor: it ignores every layer until the helicopter's own
+// layer is allowed to hit it.
+inline constexpr int LayerHeliGround = 21;
+inline constexpr float HeliGroundHeight = 14.0f;  // metres, top of that floor
+
+// Defines every tag the city uses (the game's tag table defines the same names).
+void DefineCityTags();
+
+// Builds the default city into the scene (the scene builder of "SmallCity (Simple)").
+void BuildCityScene(Engine::Scene& scene);
+// The same for any layout (tests).
+void BuildCityScene(Engine::Scene& scene, const CityLayout& city);
+
+// Hands the city scene to a scene list: add(name, build index, builder).
+using SceneAdder = std::function<void(const std::string& name, int buildIndex, Engine::SceneBuilder builder)>;
+void RegisterCityScene(const SceneAdder& add);
+
+}  // namespace Content::City

@@ -1,0 +1,62 @@
+// sc_city_shot OUT_DIR: draws the city from above and from street level into OUT_DIR/city-above.png and
+// OUT_DIR/city-street.png (a developer tool; needs a GL 3.3 context, e.g. SDL_VIDEODRIVER=offscreen).
+#include "content/city/CityGenerator.h"
+#include "content/city/CitySceneBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    std::filesystem::create_directories(argv[1]);
+    Engine::RendererOptions options;
+    options.hidden = true;
+    options.width = 1600;
+    options.height = 900;
+    auto renderer = Engine::Renderer::Create(options);
+    if (!renderer) return 1;
+
+    Engine::World world(1);
+    world.LoadScene(Content::City::CitySceneName, Content::City::CitySceneBuildIndex,
+                    [](Engine::Scene& s) { Content::City::BuildCityScene(s); });
+    Engine::GameObject& cam = world.ActiveScene().CreateObject("ShotCamera");
+    auto& camera = cam.AddComponent<Engine::Camera>();
+    camera.farClipPlane = 2000.0f;
+    world.Tick(1.0f / 60.0f);
+
+    const Content::City::CityLayout& city = Content::City::DefaultCity();
+    const Content::City::Marker* start = city.FindMarker("PlayerInitPosition");
+    Engine::Vec3 s = start ? start->position : Engine::Vec3(0.0f);
+    struct View {
+        const char* file;
+        Engine::Vec3 eye, target;
+        float fov;
+    };
+    const View views[] = {
+        {"city-above.png", {0.0f, 480.0f, -420.0f}, {0.0f, 0.0f, -20.0f}, 55.0f},
+        {"city-street.png", s + Engine::Vec3(4.0f, 1.7f, -8.0f), s + Engine::Vec3(60.0f, 1.0f, -14.0f), 65.0f},
+        {"city-oblique.png", {-120.0f, 60.0f, -160.0f}, {-20.0f, 0.0f, -40.0f}, 60.0f},
+    };
+    int failures = 0;
+    for (const View& v : views) {
+        cam.GetTransform().SetPosition(v.eye);
+        cam.GetTransform().LookAt(v.target);
+        camera.fieldOfView = v.fov;
+        renderer->Render(world);
+        std::string path = (std::filesystem::path(argv[1]) / v.file).string();
+        if (renderer->ReadPixels().WritePng(path)) std::printf("wrote %s\n", path.c_str());
+        else ++failures;
+        renderer->Present();
+    }
+    return failures == 0 ? 0 : 1;
+}

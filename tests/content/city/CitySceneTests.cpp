@@ -1,0 +1,205 @@
+#include "content/city/CityGenerator.h"
+#include "content/city/CityNavigation.h"
+#include "content/city/CityNavmesh.h"
+#include "content/city/CitySceneBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Content::City {
+namespace {
+
+using Engine::Vec3;
+
+class CityScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world = std::make_unique<Engine::World>(1);
+        world->LoadScene(CitySceneName, CitySceneBuildIndex, [](Engine::Scene& s) { BuildCityScene(s); });
+    }
+    static void TearDownTestSuite() { world.reset(); }
+
+    static Engine::GameObject& Find(const std::string& name) {
+        Engine::GameObject* o = world->FindByName(name);
+        EXPECT_NE(o, nullptr) << name;
+        static Engine::GameObject* none = nullptr;
+        return o ? *o : *none;
+    }
+    static Engine::NavMesh* Mesh() {
+        auto* nav = world->GetSystem<Engine::NavigationWorld>();
+        return nav ? nav->GetNavMesh() : nullptr;
+    }
+
+    static std::unique_ptr<Engine::World> world;
+    const CityLayout& city = DefaultCity();
+};
+std::unique_ptr<Engine::World> CityScene::world;
+
+TEST_F(CityScene, LoadsUnderItsNameAndBuildIndex) {
+    EXPECT_EQ(world->ActiveScene().Name(), "SmallCity (Simple)");
+    EXPECT_EQ(world->ActiveScene().BuildIndex(), 2);
+    int registered = 0;
+    RegisterCityScene([&](const std::string& name, int index, Engine::SceneBuilder b) {
+        EXPECT_EQ(name, CitySceneName);
+        EXPECT_EQ(index, 2);
+        EXPECT_TRUE(static_cast<bool>(b));
+        ++registered;
+    });
+    EXPECT_EQ(registered, 1);
+}
+
+TEST_F(CityScene, TaggedPlacesAreFoundByTag) {
+    for (const char* tag : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "HeliGroundCollider"}) {
+        bool defined = false;
+        EXPECT_NE(world->FindWithTag(tag, &defined), nullptr) << tag;
+        EXPECT_TRUE(defined) << tag;
+    }
+    EXPECT_GT(world->FindGameObjectsWithTag("Lamp").size(), 100u);
+    EXPECT_FALSE(world->FindGameObjectsWithTag("notClimb").empty());
+    int coins = 0;
+    for (Engine::GameObject* o : world->FindGameObjectsWithTag("coin"))
+        if (o->Name() == "Coin") {
+            ++coins;
+            ASSERT_NE(o->Parent(), nullptr);
+            EXPECT_TRUE(o->Parent()->CompareTag("coin"));
+            auto* s = o->GetComponent<Engine::SphereCollider>();
+            ASSERT_NE(s, nullptr);
+            EXPECT_TRUE(s->IsTrigger());
+        }
+    EXPECT_EQ(coins, 31);
+}
+
+TEST_F(CityScene, BuildingsAreClimbableAndGroundIsUnderEveryTrafficPoint) {
+    for (Engine::GameObject* b : Find("Buildings").Children()) {
+        EXPECT_EQ(b->Layer(), LayerClimbable) << b->Name();
+        EXPECT_NE(b->GetComponent<Engine::BoxCollider>(), nullptr) << b->Name();
+    }
+    auto& physics = *world->GetSystem<Engine::PhysicsWorld>();
+    for (const GraphNode& n : city.graph.nodes) {
+        Engine::RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(n.position, {0, -1, 0}, hit, 5.0f, Engine::LayerBit(LayerGround))) << n.name;
+        EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
+    }
+    // A wall of the hospital, from its spawn position.
+    const Marker* spawn = city.FindMarker("HospitalSpawnPosition");
+    Vec3 facing = Engine::EulerToQuat({0.0f, spawn->yaw, 0.0f}) * Engine::WorldForward();
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(spawn->position + Vec3(0, 1.5f, 0), -facing, hit, 10.0f, Engine::AllLayers, Engine::QueryTriggers::Ignore));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->Owner().Layer(), LayerClimbable);
+    EXPECT_EQ(hit.collider->Owner().Name(), "Hospital");
+    // The same ray with triggers meets the no-climb zone round the hospital first.
+    ASSERT_TRUE(physics.Raycast(spawn->position + Vec3(0, 1.5f, 0), -facing, hit, 10.0f));
+    EXPECT_TRUE(hit.collider->Owner().CompareTag("notClimb"));
+}
+
+TEST_F(CityScene, TrafficPointsAreQueryOnlyTriggersOnTheNodeLayer) {
+    Engine::GameObject& nodes = Find("TrafficNodes");
+    size_t count = 0;
+    for (Engine::GameObject* path : nodes.Children())
+        for (Engine::GameObject* n : path->Children()) {
+            ++count;
+            EXPECT_EQ(n->Layer(), LayerNode);
+            auto* s = n->GetComponent<Engine::SphereCollider>();
+            ASSERT_NE(s, nullptr);
+            EXPECT_TRUE(s->IsTrigger());
+        }
+    EXPECT_EQ(count, city.graph.nodes.size());
+    auto& physics = *world->GetSystem<Engine::PhysicsWorld>();
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(LayerNode, 0));
+    // What the vehicle spawner asks: the points within 100 m of the player start on the Node layer.
+    Vec3 start = Find("PlayerInitPosition").GetTransform().Position();
+    EXPECT_GT(physics.OverlapSphere(start, 100.0f, Engine::LayerBit(LayerNode)).size(), 20u);
+}
+
+TEST_F(CityScene, NavmeshComesFromTheBakedFile) {
+    Engine::NavMesh* mesh = Mesh();
+    ASSERT_NE(mesh, nullptr);
+    auto* holder = world->FindObjectOfType<CityNavigation>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->loadedFromFile) << "expected " << NavmeshFileName(city) << " from the sc_city_navmesh build step";
+}
+
+TEST_F(CityScene, SpawnMarkersAndShopZonesStandOnTheNavmesh) {
+    Engine::NavMesh* mesh = Mesh();
+    ASSERT_NE(mesh, nullptr);
+    for (const char* name : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "GunShopZone", "ClothesShopZone", "DressStand"}) {
+        const Marker* m = city.FindMarker(name);
+        ASSERT_NE(m, nullptr) << name;
+        Vec3 foot{m->position.x, 0.0f, m->position.z};
+        Engine::NavMeshHit hit = mesh->SamplePosition(foot, 1.0f);
+        EXPECT_TRUE(hit.hit) << name;
+        EXPECT_EQ(hit.area, Engine::NavAreaWalkable) << name;
+    }
+    for (const Garage& g : city.garages) {
+        Vec3 zone = g.controlZone.centre;
+        EXPECT_TRUE(mesh->SamplePosition({zone.x, 0.0f, zone.z}, 1.0f).hit) << g.name;
+    }
+    for (const TaxiSpotPlace& t : city.taxiSpots) EXPECT_TRUE(mesh->SamplePosition(t.waiterPosition, 1.0f).hit) << t.name;
+}
+
+TEST_F(CityScene, RoadsAreArea3AndPavementsArea0) {
+    Engine::NavMesh* mesh = Mesh();
+    ASSERT_NE(mesh, nullptr);
+    int road = 0;
+    for (const GraphNode& n : city.graph.nodes) {
+        Engine::NavMeshHit hit = mesh->SamplePosition(n.position, 1.0f);
+        ASSERT_TRUE(hit.hit) << n.name;
+        road += hit.area == Engine::NavAreaRoad;
+    }
+    EXPECT_EQ(road, static_cast<int>(city.graph.nodes.size()));
+    // Halfway across each pavement of the first streets.
+    for (size_t k = 0; k < 10; ++k) {
+        const Street& s = city.streets[k];
+        Vec3 a = s.centreLine.front(), b = s.centreLine[1];
+        Vec3 t = glm::normalize(b - a), left{-t.z, 0, t.x};
+        Vec3 p = (a + (b - a) * 0.5f) + left * (city.roadWidth * 0.5f + city.pavementWidth * 0.5f);
+        Engine::NavMeshHit hit = mesh->SamplePosition(p, 0.5f);
+        ASSERT_TRUE(hit.hit) << s.name;
+        EXPECT_EQ(hit.area, Engine::NavAreaWalkable) << s.name;
+    }
+    // Nothing inside a building.
+    const Building& b = city.buildings.back();
+    EXPECT_FALSE(mesh->SamplePosition({b.box.centre.x, 0.0f, b.box.centre.z}, 0.5f).hit) << b.name;
+}
+
+TEST_F(CityScene, PeopleCanWalkBetweenTheKeyPlaces) {
+    Engine::NavMesh* mesh = Mesh();
+    ASSERT_NE(mesh, nullptr);
+    const char* places[] = {"HospitalSpawnPosition", "PoliceSpawnPosition", "PlayerInitPosition", "GunShopZone", "ClothesShopZone"};
+    for (const char* a : places)
+        for (const char* b : places) {
+            if (std::string(a) >= b) continue;
+            Vec3 pa = city.FindMarker(a)->position, pb = city.FindMarker(b)->position;
+            pa.y = pb.y = 0.0f;
+            Engine::NavMeshPath path = mesh->CalculatePath(pa, pb, Engine::NavAreaBit(Engine::NavAreaWalkable));
+            EXPECT_EQ(path.status, Engine::NavPathStatus::Complete) << a << " -> " << b;
+            EXPECT_GE(path.Length(), glm::distance(pa, pb) - 0.5f);
+        }
+}
+
+TEST(CitySceneRuns, TicksWithoutErrorsAndHashesAlikeTwice) {
+    uint64_t hashes[2] = {};
+    for (uint64_t& h : hashes) {
+        Engine::LogCapture log;
+        Engine::World w(5);
+        w.LoadScene(CitySceneName, CitySceneBuildIndex, [](Engine::Scene& s) { BuildCityScene(s); });
+        for (int i = 0; i < 60; ++i) w.Tick(1.0f / 60.0f);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+        h = w.StateHash();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace
+}  // namespace Content::City
