@@ -31,18 +31,34 @@ UiBox UiRect::Compute(const UiBox& parent) const {
     return {a0 + OffsetMin(), a1 + OffsetMax()};
 }
 
-UiBox UiRect::ParentBox() const {
-    const GameObject* p = Owner().Parent();
-    // Objects without a rectangle fill their parent; a canvas (or no parent) is the screen area.
-    for (; p; p = p->Parent()) {
-        if (auto* c = p->GetComponent<Canvas>(); c && !p->Parent()) return {glm::vec2(0.0f), c->Size()};
-        if (auto* r = p->GetComponent<UiRect>()) return r->LocalBox();
-    }
-    if (auto* c = Owner().GetComponent<Canvas>()) return {glm::vec2(0.0f), c->Size()};
-    return {glm::vec2(0.0f), glm::vec2(0.0f)};
+namespace {
+
+bool CanvasAbove(const GameObject& o) {
+    for (const GameObject* p = o.Parent(); p; p = p->Parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
 }
 
-UiBox UiRect::LocalBox() const { return Compute(ParentBox()); }
+// The area an object's children are laid out in, as the UI system lays it out: a root canvas is the
+// screen area, a nested canvas and an object without a rectangle fill their parent.
+UiBox AreaOf(const GameObject* o) {
+    if (!o) return {};
+    if (auto* c = o->GetComponent<Canvas>()) {
+        if (!CanvasAbove(*o)) return {glm::vec2(0.0f), c->Size()};
+        return AreaOf(o->Parent());
+    }
+    if (auto* r = o->GetComponent<UiRect>()) return r->Compute(AreaOf(o->Parent()));
+    return AreaOf(o->Parent());
+}
+
+}  // namespace
+
+UiBox UiRect::ParentBox() const { return AreaOf(Owner().Parent()); }
+
+UiBox UiRect::LocalBox() const {
+    if (Owner().GetComponent<Canvas>()) return AreaOf(&Owner());
+    return Compute(ParentBox());
+}
 
 void UiRect::SetWidth(float width) {
     const float parentWidth = ParentBox().Size().x;

@@ -53,6 +53,32 @@ TEST(UiRectLayout, SettingInsetsAndWidthKeepsTheOtherEdge) {
     EXPECT_FLOAT_EQ(br.Width(), 875.0f);
 }
 
+TEST(UiRectLayout, OwnBoxAgreesWithTheScreenLayoutUnderAHolderAndANestedCanvas) {
+    World world;
+    UiSystem& ui = UiSystem::Of(world);
+    ui.SetScreenSize({2560.0f, 1440.0f});  // scale 2
+    GameObject& holder = world.CreateObject("Managers");
+    GameObject& root = world.CreateObject("Canvas", &holder);
+    root.AddComponent<Canvas>();
+    GameObject& panel = world.CreateObject("Panel", &root);
+    UiRect& pr = panel.AddComponent<UiRect>();
+    pr.Stretch({100.0f, 0.0f}, {100.0f, 0.0f});
+    GameObject& inner = world.CreateObject("Inner", &panel);
+    inner.AddComponent<Canvas>();  // nested: fills its parent
+    GameObject& bar = world.CreateObject("Bar", &inner);
+    UiRect& br = bar.AddComponent<UiRect>();
+    br.anchorMin = {0.0f, 0.0f};
+    br.anchorMax = {0.5f, 0.0f};
+    br.pivot = {0.0f, 0.0f};
+    br.sizeDelta = {0.0f, 10.0f};
+    world.FlushCreations();
+    EXPECT_FLOAT_EQ(br.Width(), 540.0f);
+    std::array<glm::vec2, 4> c;
+    ASSERT_TRUE(ui.ScreenCorners(bar, c));
+    EXPECT_FLOAT_EQ(c[1].x - c[0].x, 2.0f * br.Width());
+    EXPECT_EQ(c[0], glm::vec2(200.0f, 0.0f));
+}
+
 TEST(CanvasScale, ScalesTheReferenceResolutionToTheScreen) {
     UiFixture f;
     struct Case {
