@@ -3,6 +3,7 @@
 // nothing outside engine/physics/*.cpp ever sees a Bullet header.
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
 
 #include <array>
 #include <cstdint>
@@ -109,13 +110,14 @@ struct WheelState {
     bool grounded = false;
     ColliderState* ground = nullptr;
     ObjectId groundId;
-    Vec3 point{0.0f}, normal{0.0f}, forward{0.0f}, sideways{0.0f};
+    Vec3 point{0.0f}, normal{0.0f};
     float force = 0.0f;
     float skid = 1.0f;
     float suspensionLength = 0.0f;
     float rpm = 0.0f;
     Vec3 position{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat chassisRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float spin = 0.0f;  // radians rolled, positive forward
 };
 
 struct VehicleState {
@@ -158,7 +160,8 @@ struct PairRecord {
     bool isNew = false;
     Vec3 impulseOnLo{0.0f};
     Vec3 relVelLo{0.0f};           // hi's velocity minus lo's
-    std::vector<ContactRecord> contacts;
+    uint32_t firstContact = 0;     // in WorldImpl::contactPool, this step only
+    uint32_t contactCount = 0;
 };
 
 struct WorldImpl {
@@ -183,6 +186,8 @@ struct WorldImpl {
     std::vector<PairRecord> current;   // this step, sorted by key
     std::vector<PairRecord> previous;  // last step
     std::vector<PairRecord> ended;     // in previous, not in current
+    std::vector<ContactRecord> contactPool;
+    Collision scratch;  // handed to collision calls
     bool contactsReady = false;
 };
 

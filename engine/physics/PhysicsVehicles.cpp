@@ -189,34 +189,28 @@ void PhysicsWorld::PrepareVehicles(float step) {
 }
 
 void PhysicsWorld::FinishVehicles(float step) {
+    // Only raw values here; directions and the wheel's orientation are worked out when asked for.
     for (auto& vp : impl->vehicles) {
         VehicleState& v = *vp;
         if (!v.vehicle || !v.updated) continue;
-        btRigidBody& chassis = *v.body->body;
-        const Quat chassisRot = glm::normalize(ToQuat(chassis.getWorldTransform().getRotation()));
+        const btTransform& xf = v.body->body->getWorldTransform();
+        const Quat chassisRot = ToQuat(xf.getRotation());
         for (size_t i = 0; i < v.wheels.size(); ++i) {
             WheelState& ws = *v.wheels[i];
-            btWheelInfo& wi = v.vehicle->getWheelInfo(static_cast<int>(i));
+            const btWheelInfo& wi = v.vehicle->getWheelInfo(static_cast<int>(i));
             ws.grounded = wi.m_raycastInfo.m_isInContact;
             ws.ground = (ws.grounded && i < v.rayHits.size()) ? v.rayHits[i] : nullptr;
             ws.groundId = ws.ground ? ws.ground->collider->Id() : ObjectId{};
             ws.point = ToVec(wi.m_raycastInfo.m_contactPointWS);
             ws.normal = ToVec(wi.m_raycastInfo.m_contactNormalWS);
-            const Quat steerRot = chassisRot * AngleAxis(ws.wheel->steerAngle, WorldUp());
-            Vec3 fwd = steerRot * WorldForward();
-            if (ws.grounded) fwd = SafeNormalize(ProjectOnPlane(fwd, ws.normal), fwd);
-            ws.forward = fwd;
-            ws.sideways = SafeNormalize(glm::cross(ws.grounded ? ws.normal : chassisRot * WorldUp(), fwd));
             ws.force = ws.grounded ? wi.m_wheelsSuspensionForce : 0.0f;
             ws.skid = wi.m_skidInfo;
             ws.suspensionLength = wi.m_raycastInfo.m_suspensionLength;
-            ws.rpm = step > 0.0f ? wi.m_deltaRotation / step * 60.0f / (2.0f * 3.14159265f) : 0.0f;
-            // Bullet's wheel-transform update clears the contact flag; keep what the step found.
-            v.vehicle->updateWheelTransform(static_cast<int>(i), false);
-            wi.m_raycastInfo.m_isInContact = ws.grounded;
-            ws.position = ToVec(v.vehicle->getWheelTransformWS(static_cast<int>(i)).getOrigin());
-            const float spin = std::fmod(wi.m_rotation, 2.0f * 3.14159265f) * Rad2Deg;
-            ws.rotation = glm::normalize(steerRot * AngleAxis(spin, WorldRight()));
+            ws.rpm = step > 0.0f ? wi.m_deltaRotation / step * (60.0f / (2.0f * 3.14159265f)) : 0.0f;
+            // The wheel's centre on the chassis as it stands after the step.
+            ws.position = ToVec(xf(wi.m_chassisConnectionPointCS + wi.m_wheelDirectionCS * wi.m_raycastInfo.m_suspensionLength));
+            ws.chassisRotation = chassisRot;
+            ws.spin = wi.m_rotation;
         }
     }
 }

@@ -843,7 +843,13 @@ void PhysicsWorld::GatherContacts() {
     WorldImpl& w = *impl;
     w.previous.swap(w.current);
     w.current.clear();
+    w.contactPool.clear();
     const int manifolds = w.dispatcher->getNumManifolds();
+    struct PointRef {
+        size_t pair;
+        ContactRecord contact;
+    };
+    static thread_local std::vector<PointRef> points;
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* man = w.dispatcher->getManifoldByIndexInternal(m);
         const int n = man->getNumContacts();
@@ -851,6 +857,7 @@ void PhysicsWorld::GatherContacts() {
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
         const size_t first = w.current.size();
+        points.clear();
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = man->getContactPoint(k);
             ColliderState* c0 = ColliderOfHit(o0, pt.m_index0);
@@ -872,10 +879,10 @@ void PhysicsWorld::GatherContacts() {
             ColliderState* lo = swap ? c1 : c0;
             ColliderState* hi = swap ? c0 : c1;
             PairKey key{lo->serial, hi->serial};
-            PairRecord* rec = nullptr;
+            size_t index = w.current.size();
             for (size_t i = first; i < w.current.size(); ++i)
-                if (w.current[i].key == key) rec = &w.current[i];
-            if (!rec) {
+                if (w.current[i].key == key) index = i;
+            if (index == w.current.size()) {
                 PairRecord r;
                 r.key = key;
                 r.loId = lo->collider->Id();
@@ -888,18 +895,26 @@ void PhysicsWorld::GatherContacts() {
                 Vec3 lv = lb ? lb->preVelocity : Vec3(0.0f);
                 Vec3 hv = hb ? hb->preVelocity : Vec3(0.0f);
                 r.relVelLo = hv - lv;
-                w.current.push_back(std::move(r));
-                rec = &w.current.back();
+                w.current.push_back(r);
             }
+            PairRecord& rec = w.current[index];
             // Bullet's normal points from body 1 towards body 0.
             Vec3 n01 = ToVec(pt.m_normalWorldOnB);
             Vec3 normalOnLo = swap ? -n01 : n01;
-            if (!trigger) rec->impulseOnLo += normalOnLo * pt.getAppliedImpulse();
+            if (!trigger) rec.impulseOnLo += normalOnLo * pt.getAppliedImpulse();
+            ++rec.contactCount;
             ContactRecord cr;
             cr.point = (ToVec(pt.getPositionWorldOnA()) + ToVec(pt.getPositionWorldOnB())) * 0.5f;
             cr.normalOnLo = normalOnLo;
             cr.separation = pt.getDistance();
-            rec->contacts.push_back(cr);
+            points.push_back({index, cr});
+        }
+        // Contacts of this manifold's pairs, grouped by pair, into the pool.
+        for (size_t i = first; i < w.current.size(); ++i) {
+            PairRecord& rec = w.current[i];
+            rec.firstContact = static_cast<uint32_t>(w.contactPool.size());
+            for (const PointRef& p : points)
+                if (p.pair == i) w.contactPool.push_back(p.contact);
         }
     }
     std::sort(w.current.begin(), w.current.end(),
@@ -908,7 +923,7 @@ void PhysicsWorld::GatherContacts() {
     size_t i = 0, j = 0;
     while (i < w.previous.size()) {
         if (j >= w.current.size() || w.previous[i].key < w.current[j].key) {
-            w.ended.push_back(std::move(w.previous[i]));
+            w.ended.push_back(w.previous[i]);
             ++i;
         } else if (w.current[j].key < w.previous[i].key) {
             w.current[j].isNew = true;
@@ -937,7 +952,7 @@ void ForReceivers(GameObject& object, GameObject* bodyObject, F&& call) {
     }
 }
 
-void DeliverSide(Phase phase, const PairRecord& rec, bool loSide, Collider& self, Collider& other,
+void DeliverSide(WorldImpl& w, Phase phase, const PairRecord& rec, bool loSide, Collider& self, Collider& other,
                  Rigidbody* selfBody, Rigidbody* otherBody) {
     GameObject* bodyObject = selfBody ? &selfBody->Owner() : nullptr;
     if (rec.trigger) {
@@ -948,16 +963,21 @@ void DeliverSide(Phase phase, const PairRecord& rec, bool loSide, Collider& self
         });
         return;
     }
-    Collision col;
+    // One Collision reused for every call (its contact list keeps its capacity); receivers only read it
+    // during the call.
+    Collision& col = w.scratch;
     col.collider = &other;
     col.rigidbody = otherBody;
     col.thisCollider = &self;
     col.relativeVelocity = loSide ? rec.relVelLo : -rec.relVelLo;
+    col.impulse = Vec3(0.0f);
+    col.contacts.clear();
     if (phase != Phase::Exit) {
         col.impulse = loSide ? rec.impulseOnLo : -rec.impulseOnLo;
-        col.contacts.reserve(rec.contacts.size());
-        for (const ContactRecord& cr : rec.contacts)
+        for (uint32_t k = 0; k < rec.contactCount; ++k) {
+            const ContactRecord& cr = w.contactPool[rec.firstContact + k];
             col.contacts.push_back({cr.point, loSide ? cr.normalOnLo : -cr.normalOnLo, cr.separation});
+        }
     }
     ForReceivers(self.Owner(), bodyObject, [&](Component& c) {
         if (phase == Phase::Enter) c.OnCollisionEnter(col);
@@ -966,19 +986,19 @@ void DeliverSide(Phase phase, const PairRecord& rec, bool loSide, Collider& self
     });
 }
 
-void DeliverPair(Phase phase, const PairRecord& rec) {
+void DeliverPair(WorldImpl& w, Phase phase, const PairRecord& rec) {
     auto* lo = dynamic_cast<Collider*>(Object::Resolve(rec.loId));
     auto* hi = dynamic_cast<Collider*>(Object::Resolve(rec.hiId));
     if (!lo || !hi) return;  // one side is gone: nothing to name as "other"
     auto* lb = dynamic_cast<Rigidbody*>(Object::Resolve(rec.loBodyId));
     auto* hb = dynamic_cast<Rigidbody*>(Object::Resolve(rec.hiBodyId));
-    DeliverSide(phase, rec, true, *lo, *hi, lb, hb);
+    DeliverSide(w, phase, rec, true, *lo, *hi, lb, hb);
     // The first call may have destroyed nothing (destroys are deferred) but may have disabled things;
     // look the second side up again anyway.
     hi = dynamic_cast<Collider*>(Object::Resolve(rec.hiId));
     lo = dynamic_cast<Collider*>(Object::Resolve(rec.loId));
     if (!lo || !hi) return;
-    DeliverSide(phase, rec, false, *hi, *lo, hb, lb);
+    DeliverSide(w, phase, rec, false, *hi, *lo, hb, lb);
 }
 
 }  // namespace
@@ -987,15 +1007,14 @@ void PhysicsWorld::DeliverContacts() {
     WorldImpl& w = *impl;
     if (!w.contactsReady) return;
     w.contactsReady = false;
-    // Only GatherContacts (inside Simulate) changes `current`, so receivers cannot disturb this loop.
-    std::vector<PairRecord> ended = std::move(w.ended);
-    w.ended.clear();
+    // Only GatherContacts (inside Simulate) changes these lists, so receivers cannot disturb the loops.
     for (size_t i = 0; i < w.current.size(); ++i) {
         const PairRecord& rec = w.current[i];
-        if (rec.isNew) DeliverPair(Phase::Enter, rec);
-        DeliverPair(Phase::Stay, rec);
+        if (rec.isNew) DeliverPair(w, Phase::Enter, rec);
+        DeliverPair(w, Phase::Stay, rec);
     }
-    for (const PairRecord& rec : ended) DeliverPair(Phase::Exit, rec);
+    for (size_t i = 0; i < w.ended.size(); ++i) DeliverPair(w, Phase::Exit, w.ended[i]);
+    w.ended.clear();
 }
 
 }  // namespace Engine

@@ -25,7 +25,14 @@ void VehicleController::OnCreate() {
         Log::Warning("VehicleController on '{}' has {} of its 4 wheels.", Owner().Name(), found.size());
 }
 
-Rigidbody* VehicleController::Body() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* VehicleController::Body() const {
+    Rigidbody* rb = body.Get();
+    if (!rb) {
+        rb = GetComponentInParent<Rigidbody>();
+        body = rb;
+    }
+    return rb;
+}
 
 float VehicleController::CurrentSpeed() const {
     Rigidbody* rb = Body();
@@ -55,8 +62,10 @@ void VehicleController::Move(float steering, float accel, float footbrake, float
     for (int i = 2; i < 4; ++i)
         if (WheelCollider* w = wheels[i].Get()) w->steerAngle = 0.0f;
 
-    const float speedKmh = CurrentSpeed();
-    const float forwardKmh = ForwardSpeed() * 3.6f;
+    Rigidbody* rb = Body();
+    const Vec3 velocity = rb ? rb->Velocity() : Vec3(0.0f);
+    const float speedKmh = glm::length(velocity) * 3.6f;
+    const float forwardKmh = glm::dot(velocity, GetTransform().Forward()) * 3.6f;
     const bool driven[4] = {
         carDriveType != CarDriveType::RearWheelDrive, carDriveType != CarDriveType::RearWheelDrive,
         carDriveType != CarDriveType::FrontWheelDrive, carDriveType != CarDriveType::FrontWheelDrive};
@@ -77,8 +86,8 @@ void VehicleController::Move(float steering, float accel, float footbrake, float
         if (i >= 2 && handbrakeInput > 0.0f) w->brakeTorque = std::max(w->brakeTorque, handbrakeInput * maxHandbrakeTorque);
     }
 
-    if (Rigidbody* rb = Body(); rb && AnyWheelGrounded() && downforce > 0.0f)
-        rb->AddForce(-GetTransform().Up() * (downforce * glm::length(rb->Velocity())));
+    if (rb && downforce > 0.0f && AnyWheelGrounded())
+        rb->AddForce(-GetTransform().Up() * (downforce * glm::length(velocity)));
 
     const float speedFactor = topSpeed > 0.0f ? std::min(speedKmh / topSpeed, 1.0f) : 0.0f;
     UpdateGear(speedFactor);

@@ -59,6 +59,7 @@ public:
 
 private:
     void UpdateGear(float speedFactor);
+    mutable Handle<Rigidbody> body;  // looked up once
     float steerAngle = 0.0f;
     float accelInput = 0.0f;
     float brakeInput = 0.0f;

@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cmath>
+
 namespace Engine {
 
 WheelCollider::~WheelCollider() {
@@ -25,8 +27,9 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     hit.collider = dynamic_cast<Collider*>(Object::Resolve(state->groundId));
     hit.point = state->point;
     hit.normal = state->normal;
-    hit.forwardDir = state->forward;
-    hit.sidewaysDir = state->sideways;
+    const Quat steerRot = state->chassisRotation * AngleAxis(steerAngle, WorldUp());
+    hit.forwardDir = SafeNormalize(ProjectOnPlane(steerRot * WorldForward(), state->normal), steerRot * WorldForward());
+    hit.sidewaysDir = SafeNormalize(glm::cross(state->normal, hit.forwardDir));
     hit.force = state->force;
     hit.skid = state->skid;
     return true;
@@ -35,7 +38,8 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     if (state && state->body && state->index >= 0) {
         position = state->position;
-        rotation = state->rotation;
+        const float spin = std::fmod(state->spin, 2.0f * 3.14159265f) * Rad2Deg;
+        rotation = glm::normalize(state->chassisRotation * AngleAxis(steerAngle, WorldUp()) * AngleAxis(spin, WorldRight()));
         return;
     }
     // Not simulated yet: hanging at full suspension length under its mount.
