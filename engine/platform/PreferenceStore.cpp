@@ -41,10 +41,22 @@ std::string SqliteMessage(sqlite3* db, int rc) {
     return sqlite3_errstr(rc);
 }
 
-// A file that is fine but busy (another process holds a lock) must not be mistaken for a broken one.
-bool IsBusy(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+// Only a file that is damaged, foreign or cannot be opened at all is moved aside. A file that is fine but
+// busy (another process holds a lock) or cannot be written now (disk full, read-only, I/O error) is left
+// alone, and the store stays in memory for this run.
+bool IsBrokenFile(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:     // a foreign schema ("no such column")
+        case SQLITE_CANTOPEN:  // not a file, or not readable
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
 }
 
 class Statement {
@@ -88,7 +100,7 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
 }
 
 struct OpenOutcome {
-    enum Kind { Ok, Bad, Busy } kind = Ok;
+    enum Kind { Ok, Bad, Unusable } kind = Ok;
     std::string reason;
 };
 
@@ -124,6 +136,7 @@ struct PreferenceStore::Impl {
     std::string path;
     Statement begin, commit, rollback, upsert, remove, clear;
     bool commitFailing = false;  // logged once until a commit succeeds again
+    bool changedSinceBackup = false;
 
     void Put(std::string_view key, Value v) {
         auto it = values.find(key);
@@ -150,7 +163,7 @@ struct PreferenceStore::Impl {
     OpenOutcome TryOpen(const std::string& file, ValueMap& loaded) {
         OpenOutcome out;
         auto fail = [&](int rc, const char* what) {
-            out.kind = IsBusy(rc) ? OpenOutcome::Busy : OpenOutcome::Bad;
+            out.kind = IsBrokenFile(rc) ? OpenOutcome::Bad : OpenOutcome::Unusable;
             out.reason = std::string(what) + ": " + SqliteMessage(db, rc);
             CloseDb();
             return out;
@@ -165,7 +178,7 @@ struct PreferenceStore::Impl {
         rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
         if (rc != SQLITE_OK) return fail(rc, "journal mode");
         if (text != "wal") {
-            out.kind = OpenOutcome::Bad;
+            out.kind = OpenOutcome::Unusable;
             out.reason = "the file refuses write-ahead logging (journal mode '" + text + "')";
             CloseDb();
             return out;
@@ -256,11 +269,14 @@ struct PreferenceStore::Impl {
 
     // Keeps a verified copy of the open store beside it; the copy is what a broken file is replaced by.
     void WriteBackup() {
+        changedSinceBackup = false;
         const std::string bak = path + ".bak";
         const std::string tmp = bak + ".tmp";
         RemoveQuietly(tmp);
         sqlite3* dest = nullptr;
         int rc = sqlite3_open_v2(tmp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // No syncing: a backup torn by a crash fails its check and is simply not used.
+        if (rc == SQLITE_OK) rc = Exec(dest, "PRAGMA synchronous=OFF");
         if (rc == SQLITE_OK) {
             sqlite3_backup* b = sqlite3_backup_init(dest, "main", db, "main");
             if (b) {
@@ -338,8 +354,8 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
     ValueMap loaded;
     PreferenceOpenResult result = PreferenceOpenResult::Opened;
     OpenOutcome first = impl->TryOpen(path, loaded);
-    if (first.kind == OpenOutcome::Busy) {
-        Log::Error("Preference store '{}' is locked by another process ({}); keeping preferences in memory.", path,
+    if (first.kind == OpenOutcome::Unusable) {
+        Log::Error("Preference store '{}' cannot be used now ({}); keeping preferences in memory.", path,
                    first.reason);
         return PreferenceOpenResult::Failed;
     }
@@ -403,7 +419,7 @@ void PreferenceStore::Close() {
     if (!impl->db) return;
     Commit();
     // A clean close refreshes the backup, so that it holds this session's state.
-    if (impl->pending.empty() && !impl->pendingClear) impl->WriteBackup();
+    if (impl->changedSinceBackup && impl->pending.empty() && !impl->pendingClear) impl->WriteBackup();
     impl->CloseDb();
     impl->path.clear();
 }
@@ -533,6 +549,7 @@ int PreferenceStore::Commit() {
     const int written = static_cast<int>(m.pending.size()) + (m.pendingClear ? 1 : 0);
     m.pending.clear();
     m.pendingClear = false;
+    m.changedSinceBackup = true;
     if (m.commitFailing) Log::Info("Preference store '{}': commits work again.", m.path);
     m.commitFailing = false;
     return written;

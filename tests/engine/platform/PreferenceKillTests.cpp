@@ -60,7 +60,7 @@ TEST(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 6000);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
 
     int lastKnown = 0;
     int roundsWithCommits = 0;
@@ -75,6 +75,11 @@ TEST(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
             ChildWrites(path, fds[1]);
         }
         close(fds[1]);
+        // Every fourth round the kill may land anywhere, start-up included; the others wait for the
+        // child's first commit (however loaded the machine is) and kill it while it writes.
+        int acked = lastKnown;
+        int f = 0;
+        if (round % 4 != 0 && read(fds[0], &f, sizeof f) == sizeof f) acked = f;
         usleep(static_cast<useconds_t>(delayUs(rng)));
         kill(child, SIGKILL);
         int status = 0;
@@ -82,8 +87,6 @@ TEST(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exited by itself with " << WEXITSTATUS(status) << " in round "
                                          << round;
 
-        int acked = lastKnown;
-        int f = 0;
         while (read(fds[0], &f, sizeof f) == sizeof f) acked = f;
         close(fds[0]);
         if (acked > lastKnown) ++roundsWithCommits;
@@ -104,6 +107,6 @@ TEST(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
     }
     std::printf("kill test: %d rounds, %d with new commits, %d frames committed\n", rounds, roundsWithCommits, lastKnown);
     // The kills must have landed while frames were being written, not only during start-up.
-    EXPECT_GT(roundsWithCommits, rounds / 4);
-    EXPECT_GT(lastKnown, rounds);
+    EXPECT_GE(roundsWithCommits, rounds - (rounds + 3) / 4);
+    EXPECT_GE(lastKnown, roundsWithCommits);
 }

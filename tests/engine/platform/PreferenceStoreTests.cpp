@@ -342,6 +342,31 @@ TEST(PreferenceStore, LockedStoreKeepsChangesForALaterCommit) {
     EXPECT_EQ(r.GetInt("b"), 2);
 }
 
+TEST(PreferenceStore, BusyStoreAtStartIsLeftAloneAndKeptInMemory) {
+    TempDir dir;
+    const std::string path = dir.File("p.sqlite");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);  // an old-style journal, held exclusively
+    sqlite3_exec(other, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                        "INSERT INTO preferences VALUES('kept', 1, 5);", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO preferences VALUES('x', 1, 1);", nullptr, nullptr,
+                           nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        PreferenceStore s;
+        EXPECT_EQ(s.Open(path), PreferenceOpenResult::Failed);
+        EXPECT_FALSE(s.IsOpen());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be used now"));
+        EXPECT_TRUE(FilesStartingWith(dir.Path(), "p.sqlite.corrupt-").empty());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    PreferenceStore s;
+    EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);  // and converted to the write-ahead log
+    EXPECT_EQ(s.GetInt("kept"), 5);
+    EXPECT_FALSE(s.HasKey("x"));
+}
+
 TEST(PreferenceStore, FileUsesWriteAheadLog) {
     TempDir dir;
     const std::string path = dir.File("p.sqlite");
