@@ -32,6 +32,11 @@ void RenderRegistry::AddDebugLine(const Vec3& from, const Vec3& to, const Vec4& 
     debugLines.push_back({from, to, color});
 }
 
+void RenderRegistry::AddDebugTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color) {
+    if (debugTriangles.size() >= maxDebugLines) return;
+    debugTriangles.push_back({a, b, c, color});
+}
+
 void RenderRegistry::AddDebugBox(const Vec3& c, const Vec3& h, const Quat& q, const Vec4& color) {
     Vec3 p[8];
     for (int i = 0; i < 8; ++i)

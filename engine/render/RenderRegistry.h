@@ -19,10 +19,15 @@ class LineRenderer;
 class ParticleSystem;
 class Decal;
 
-struct DebugLine {
+struct DebugSegment {
     Vec3 from{0.0f};
     Vec3 to{0.0f};
     Vec4 color{1.0f};
+};
+
+struct DebugTriangle {
+    Vec3 a{0.0f}, b{0.0f}, c{0.0f};
+    Vec4 color{1.0f};  // usually translucent (navmesh areas)
 };
 
 class RenderRegistry : public WorldSystem {
@@ -44,8 +49,14 @@ public:
     void AddDebugLine(const Vec3& from, const Vec3& to, const Vec4& color);
     void AddDebugBox(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation, const Vec4& color);
     void AddDebugSphere(const Vec3& centre, float radius, const Vec4& color, int segments = 16);
-    const std::vector<DebugLine>& DebugLines() const { return debugLines; }
-    void ClearDebugLines() { debugLines.clear(); }
+    // Filled debug triangles, blended, both sides; capped like the lines.
+    void AddDebugTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color);
+    const std::vector<DebugSegment>& DebugLines() const { return debugLines; }
+    const std::vector<DebugTriangle>& DebugTriangles() const { return debugTriangles; }
+    void ClearDebugLines() {
+        debugLines.clear();
+        debugTriangles.clear();
+    }
     size_t maxDebugLines = 200000;
 
     // Called by the components as they become live and stop being live.
@@ -87,7 +98,8 @@ private:
     std::vector<LineRenderer*> lines;
     std::vector<ParticleSystem*> particles;
     std::vector<Decal*> decals;
-    std::vector<DebugLine> debugLines;
+    std::vector<DebugSegment> debugLines;
+    std::vector<DebugTriangle> debugTriangles;
 };
 
 }  // namespace Engine

@@ -654,12 +654,18 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& reg, Camera& cam, 
         }
     }
 
-    if (isMain && !reg.DebugLines().empty()) {
+    if (isMain && (!reg.DebugLines().empty() || !reg.DebugTriangles().empty())) {
         SetSceneUniforms(colorProgram, cam, viewProj, s);
         colorProgram.Set("uAdditive", 0);
         colorProgram.Set("uFogMode", 0);
+        for (const DebugTriangle& t : reg.DebugTriangles()) {
+            colorVerts.push_back({t.a, t.color, {0, 0, 0}});
+            colorVerts.push_back({t.b, t.color, {0, 0, 0}});
+            colorVerts.push_back({t.c, t.color, {0, 0, 0}});
+        }
+        DrawColorVerts(colorVerts, GL_TRIANGLES);
         glDepthMask(GL_TRUE);
-        for (const DebugLine& d : reg.DebugLines()) {
+        for (const DebugSegment& d : reg.DebugLines()) {
             colorVerts.push_back({d.from, d.color, {0, 0, 0}});
             colorVerts.push_back({d.to, d.color, {0, 0, 0}});
         }

@@ -1,0 +1,363 @@
+#include "app/Windowed.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#if defined(HAVE_SC_RENDER)
+#include "engine/input/GamepadSource.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/KeyboardMouseSource.h"
+#include "engine/input/TouchControls.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EventPump.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiSystem.h"
+#if defined(HAVE_SC_AUDIO)
+#include "engine/audio/AudioSystem.h"
+#endif
+#if defined(HAVE_SC_PHYSICS)
+#include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/physics/PhysicsWorld.h"
+#endif
+#if defined(HAVE_SC_NAVIGATION)
+#include "engine/navigation/NavDebugDraw.h"
+#include "engine/navigation/NavigationWorld.h"
+#endif
+#if defined(HAVE_SC_CONTENT_CITY)
+#include "content/city/CityGenerator.h"
+#endif
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <thread>
+#endif
+
+namespace App::Main {
+
+#if !defined(HAVE_SC_RENDER)
+
+int RunWindowed(const WindowOptions&, Engine::World&, const WindowHooks&) {
+    Engine::Log::Error("This build has no renderer; run with --headless.");
+    return 3;
+}
+
+#else
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Engine::Vec2;
+using Engine::Vec3;
+using Engine::Vec4;
+
+enum DebugView : unsigned { DebugPhysics = 1u, DebugNavmesh = 2u, DebugRoads = 4u };
+
+int NormaliseCap(int cap) { return cap <= 45 ? 30 : 60; }
+
+std::string ScreenshotPath(const std::string& dataDir) {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    return (std::filesystem::path(dataDir) / "screenshots" / fmt::format("smallcity-{}-{:03d}.png", stamp, ms)).string();
+}
+
+// The help text (F1): every bound control with the inputs that drive it.
+std::string HelpText(const Engine::InputBindings& b) {
+    std::string s = "Controls (F1 hides)\n";
+    for (const auto& a : b.axes) {
+        s += a.control + ":";
+        for (const auto& r : a.negative) s += " " + Engine::FormatInputRef(r) + "(-)";
+        for (const auto& r : a.positive) s += " " + Engine::FormatInputRef(r) + "(+)";
+        for (const auto& r : a.analog) s += " " + Engine::FormatInputRef(r);
+        s += "\n";
+    }
+    for (const auto& btn : b.buttons) {
+        s += btn.control + ":";
+        for (const auto& r : btn.inputs) s += " " + Engine::FormatInputRef(r);
+        s += "\n";
+    }
+    s += "F1 help  F3 frame times  F4 frame cap 30/60  F5 physics  F6 navmesh  F7 roads  F11 fullscreen  F12 screenshot";
+    return s;
+}
+
+void AddDebugViews(Engine::World& world, unsigned views) {
+    auto& reg = Engine::RenderRegistry::Of(world);
+#if defined(HAVE_SC_PHYSICS)
+    if (views & DebugPhysics) {
+        if (auto* physics = world.GetSystem<Engine::PhysicsWorld>())
+            for (const auto& l : Engine::CollectDebugLines(*physics)) reg.AddDebugLine(l.from, l.to, Vec4(l.color, 1.0f));
+    }
+#endif
+#if defined(HAVE_SC_NAVIGATION)
+    if (views & DebugNavmesh) {
+        if (auto* nav = world.GetSystem<Engine::NavigationWorld>()) {
+            Engine::NavDebugDraw dd;
+            if (const Engine::NavMesh* mesh = nav->GetNavMesh()) dd.AddMesh(*mesh);
+            dd.AddAgents(*nav);
+            for (const auto& t : dd.triangles) reg.AddDebugTriangle(t.a, t.b, t.c, Vec4(Vec3(t.color), std::min(t.color.a, 0.5f)));
+            for (const auto& l : dd.lines) reg.AddDebugLine(l.a, l.b, l.color);
+        }
+    }
+#endif
+#if defined(HAVE_SC_CONTENT_CITY)
+    if (views & DebugRoads) {
+        const auto& g = Content::City::DefaultCity().graph;
+        for (const auto& n : g.nodes) {
+            if (n.next >= 0 && n.next < static_cast<int>(g.nodes.size()))
+                reg.AddDebugLine(n.position, g.nodes[static_cast<size_t>(n.next)].position,
+                                 n.twoWay ? Vec4(0.2f, 0.8f, 1.0f, 1.0f) : Vec4(1.0f, 0.5f, 0.1f, 1.0f));
+        }
+        for (const auto& j : g.junctions) {
+            reg.AddDebugSphere(j.position, 1.0f, j.signals ? Vec4(1, 0.2f, 0.2f, 1) : Vec4(1, 1, 1, 1), 12);
+            for (const auto& e : j.entrances)
+                if (e.node >= 0 && e.node < static_cast<int>(g.nodes.size()))
+                    reg.AddDebugLine(j.position, g.nodes[static_cast<size_t>(e.node)].position, Vec4(1, 1, 0, 1));
+        }
+    }
+#endif
+    (void)reg;
+    (void)world;
+    (void)views;
+}
+
+// Frame-time overlay (F3): frame ms (average and worst of the last second), draw calls, objects.
+struct FrameTimes {
+    std::vector<float> ms;
+    size_t next = 0;
+    void Add(float v) {
+        if (ms.size() < 60) ms.push_back(v);
+        else ms[next++ % 60] = v;
+    }
+    float Average() const {
+        float s = 0.0f;
+        for (float v : ms) s += v;
+        return ms.empty() ? 0.0f : s / static_cast<float>(ms.size());
+    }
+    float Worst() const { return ms.empty() ? 0.0f : *std::max_element(ms.begin(), ms.end()); }
+};
+
+}  // namespace
+
+int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks& hooks) {
+    Engine::RendererOptions ro;
+    ro.title = o.title;
+    ro.width = o.width;
+    ro.height = o.height;
+    ro.fullscreen = o.fullscreen;
+    ro.hidden = o.hidden;
+    ro.vsync = o.vsync;
+    std::string why;
+    std::unique_ptr<Engine::Renderer> renderer = Engine::Renderer::Create(ro, &why);
+    if (!renderer) return 3;  // logged by Create
+    Engine::EventPump pump(*renderer);
+
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Instance();
+    int cap = NormaliseCap(o.frameCap > 0 ? o.frameCap : store.GetInt(FrameRateCapKey, 60));
+    if (o.frameCap > 0) store.SetInt(FrameRateCapKey, cap);
+
+    const std::string dataDir = Engine::ResolveDataDirectory(o.dataDir);
+    Engine::TouchControls& kit = Engine::TouchControls::Of(world);
+    Engine::InputBindings bindings;
+    bindings.Load(dataDir);
+    Engine::KeyboardMouseSource keyboard(kit, bindings);
+    std::map<int, std::unique_ptr<Engine::GamepadSource>> pads;
+    Engine::UiSystem& ui = Engine::UiSystem::Of(world);
+    Engine::Font& font = ui.GetFont();
+
+    const bool screenshotRun = !o.screenshotFile.empty() && o.screenshotAt > 0;
+    bool running = true, focused = true, fullscreen = o.fullscreen;
+    bool showHelp = o.showHelp, showStats = o.showFrameStats, screenshotNow = false;
+    unsigned debugViews = 0;
+    float mutedVolume = -1.0f;  // the master volume before the focus was lost; < 0 while not muted
+    int frame = 0;
+    int rc = 0;
+    FrameTimes times;
+    Clock::time_point last = Clock::now();
+    const std::string helpText = HelpText(bindings);
+
+    auto setFocus = [&](bool on) {
+        if (on == focused) return;
+        focused = on;
+        if (!on) keyboard.OnFocusLost();  // keys held while the focus left would otherwise stay down
+#if defined(HAVE_SC_AUDIO)
+        if (auto* audio = world.GetSystem<Engine::AudioSystem>()) {
+            if (!on && mutedVolume < 0.0f) {
+                mutedVolume = audio->MasterVolume();
+                audio->SetMasterVolume(0.0f);
+            } else if (on && mutedVolume >= 0.0f) {
+                audio->SetMasterVolume(mutedVolume);
+                mutedVolume = -1.0f;
+            }
+        }
+#endif
+        if (!on) store.Commit();  // pausing is a commit point
+        if (hooks.focusChanged) hooks.focusChanged(on);
+        last = Clock::now();  // the time away is not game time
+    };
+
+    while (running) {
+        Clock::time_point frameStart = Clock::now();
+        const int w = renderer->Width(), h = renderer->Height();
+        kit.BeginFrame();
+        kit.SetScreen(w, h, 96.0f);
+        ui.SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
+
+        Engine::WindowEvent e;
+        while (pump.Poll(e)) {
+            using T = Engine::WindowEvent::Type;
+            switch (e.type) {
+                case T::Quit: running = false; break;
+                case T::FocusLost: setFocus(false); break;
+                case T::FocusGained: setFocus(true); break;
+                case T::Resized: break;  // sizes are read each frame
+                case T::KeyDown:
+                case T::KeyUp: {
+                    bool down = e.type == T::KeyDown;
+                    if (down && !e.repeat) {
+                        switch (e.key) {
+                            case Engine::Key::F1: showHelp = !showHelp; continue;
+                            case Engine::Key::F3: showStats = !showStats; continue;
+                            case Engine::Key::F4:
+                                cap = cap == 60 ? 30 : 60;
+                                store.SetInt(FrameRateCapKey, cap);
+                                Engine::Log::Info("Frame rate capped at {}.", cap);
+                                continue;
+                            case Engine::Key::F5: debugViews ^= DebugPhysics; continue;
+                            case Engine::Key::F6: debugViews ^= DebugNavmesh; continue;
+                            case Engine::Key::F7: debugViews ^= DebugRoads; continue;
+                            case Engine::Key::F11:
+                                fullscreen = !fullscreen;
+                                renderer->SetFullscreen(fullscreen);
+                                continue;
+                            case Engine::Key::F12: screenshotNow = true; continue;
+                            default: break;
+                        }
+                    }
+                    if (!e.repeat) keyboard.OnKey(e.key, down);
+                    break;
+                }
+                case T::MouseDown:
+                case T::MouseUp:
+                    keyboard.OnMouseButton(e.mouseButton, e.type == T::MouseDown, e.position);
+                    if (e.mouseButton == Engine::MouseButton::Left) {
+                        if (e.type == T::MouseDown) ui.PointerDown(Engine::TouchControls::MouseFingerId, e.position);
+                        else ui.PointerUp(Engine::TouchControls::MouseFingerId, e.position);
+                    }
+                    break;
+                case T::MouseMove:
+                    keyboard.OnMouseMove(e.position, e.delta);
+                    ui.PointerMove(Engine::TouchControls::MouseFingerId, e.position);
+                    break;
+                case T::MouseWheel: break;
+                case T::TouchDown:
+                    kit.TouchBegan(e.finger, e.position);
+                    ui.PointerDown(e.finger, e.position);
+                    break;
+                case T::TouchMove:
+                    kit.TouchMoved(e.finger, e.position);
+                    ui.PointerMove(e.finger, e.position);
+                    break;
+                case T::TouchUp:
+                    kit.TouchEnded(e.finger, e.position, e.cancelled);
+                    if (e.cancelled) ui.PointerCancel(e.finger);
+                    else ui.PointerUp(e.finger, e.position);
+                    break;
+                case T::PadAdded: pads[e.pad] = std::make_unique<Engine::GamepadSource>(kit, bindings); break;
+                case T::PadRemoved:
+                    if (auto it = pads.find(e.pad); it != pads.end()) {
+                        it->second->OnDisconnected();
+                        pads.erase(it);
+                    }
+                    break;
+                case T::PadButtonDown:
+                case T::PadButtonUp:
+                    if (auto it = pads.find(e.pad); it != pads.end())
+                        it->second->OnButton(e.padButton, e.type == T::PadButtonDown);
+                    break;
+                case T::PadAxis:
+                    if (auto it = pads.find(e.pad); it != pads.end()) it->second->OnAxis(e.padAxis, e.value);
+                    break;
+            }
+        }
+        if (!running) break;
+
+        Clock::time_point now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (screenshotRun) dt = 1.0f / static_cast<float>(cap);
+        dt = std::clamp(dt, 0.0001f, 0.25f);
+
+        if (focused) {
+            if (hooks.beforeTick) hooks.beforeTick(world);
+            world.Tick(dt);
+            ++frame;
+        }
+        if (hooks.beforeDraw) hooks.beforeDraw(world, *renderer);
+        if (debugViews) AddDebugViews(world, debugViews);
+
+        // UI first (the game's panels), then our own desktop overlays on top.
+        Engine::OverlayBatch& ov = renderer->Overlay();
+        ov.AddUiDrawList(ui.BuildDrawList(), font, static_cast<float>(h));
+        if (showStats) {
+            const Engine::FrameStats& st = renderer->Stats();  // the previous frame's
+            std::string text = fmt::format("{:.1f} ms (worst {:.1f})  cap {}\n{} draw calls  {} objects  {} culled  {} tris",
+                                           times.Average(), times.Worst(), cap, st.drawCalls + st.overlayDrawCalls,
+                                           st.objects, st.culled, st.triangles);
+            Vec2 size = font.Loaded() ? Vec2(460.0f, 60.0f) : Vec2(0.0f);
+            ov.AddRect(Vec2(8.0f, 8.0f), size, Vec4(0, 0, 0, 0.6f));
+            ov.AddText(&font, text, Vec2(14.0f, 12.0f), 18.0f, Vec4(1, 1, 0.6f, 1));
+        }
+        if (showHelp) {
+            float top = showStats ? 76.0f : 8.0f;
+            int lines = 1 + static_cast<int>(std::count(helpText.begin(), helpText.end(), '\n'));
+            ov.AddRect(Vec2(8.0f, top), Vec2(std::min(static_cast<float>(w) - 16.0f, 900.0f), 20.0f * static_cast<float>(lines) + 12.0f),
+                       Vec4(0, 0, 0, 0.7f));
+            ov.AddText(&font, helpText, Vec2(14.0f, top + 6.0f), 16.0f, Vec4(1, 1, 1, 1));
+        }
+        if (!focused) ov.AddRect(Vec2(0.0f), Vec2(static_cast<float>(w), static_cast<float>(h)), Vec4(0, 0, 0, 0.35f));
+
+        renderer->Render(world);
+
+        if (screenshotNow || (screenshotRun && frame == o.screenshotAt)) {
+            std::string path = screenshotNow ? ScreenshotPath(dataDir) : o.screenshotFile;
+            std::error_code ec;
+            std::filesystem::path parent = std::filesystem::path(path).parent_path();
+            if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+            if (renderer->ReadPixels().WritePng(path)) Engine::Log::Info("Screenshot written to '{}'.", path);
+            else if (!screenshotNow) rc = 4;
+            if (!screenshotNow) running = false;
+            screenshotNow = false;
+        }
+        renderer->Present();
+        if (o.maxFrames > 0 && frame >= o.maxFrames) running = false;
+
+        float frameMs = std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count();
+        times.Add(frameMs);
+        if (screenshotRun) continue;  // as fast as it goes
+        // Unfocused: a few frames a second keep the window alive without burning a core.
+        auto budget = std::chrono::duration<float>(focused ? 1.0f / static_cast<float>(cap) : 0.1f);
+        auto end = frameStart + std::chrono::duration_cast<Clock::duration>(budget);
+        if (!o.vsync || !focused) std::this_thread::sleep_until(end);
+    }
+    if (mutedVolume >= 0.0f) setFocus(true);
+    store.Commit();
+    return rc;
+}
+
+#endif
+
+}  // namespace App::Main
