@@ -15,6 +15,10 @@
 // an IK pass calls the IK handlers and solves hand, foot and look-at goals on the pose.
 //
 // A disabled animator (or an inactive object) is not evaluated and writes nothing; its state is kept.
+//
+// Mirrored states swap each "Left..." bone with its "Right..." twin and reflect the rotations across
+// the character's YZ plane; this assumes a left-right symmetric skeleton whose bind rotations are the
+// identity (as the humanoid rig is).
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorHash.h"
 #include "engine/animation/AnimatorStateBehaviour.h"
@@ -271,6 +275,7 @@ private:
     float StateLength(int layerIndex, int state) const;
     void CollectClips(int motion, float weight, std::vector<ClipWeight>& out) const;
     AnimatorStateInfo MakeInfo(int layerIndex, const Playback& play) const;
+    bool StateMirrored(int layerIndex, int state) const;
     int ResolveLayer(int stateHash, int layer, int& state) const;
     void QueueCrossFade(int stateHash, float duration, int layer, float offset, bool fixed);
 
@@ -305,6 +310,7 @@ private:
     bool bound = false;
     std::vector<BoneSlot> bones;
     std::vector<std::vector<int>> clipSlots;              // per clip, per track: bone slot or -1
+    std::vector<int> mirrorSlots;                         // per slot: the slot of the other side's bone
     std::vector<std::vector<unsigned char>> layerMasks;   // per layer, per slot
     std::array<Handle<GameObject>, HumanBoneCount> humanBones{};
     Vec3 headForwardLocal{0.0f, 0.0f, 1.0f};

@@ -527,6 +527,15 @@ private:
                 st.speed = 1.0f;
             }
             if (v.Has("speedParameter")) st.speedParameter = ReadParameterRef(v["speedParameter"], true);
+            st.mirror = v["mirror"].Bool(false);
+            if (v.Has("mirrorParameter")) {
+                st.mirrorParameter = ReadParameterRef(v["mirrorParameter"], false);
+                if (st.mirrorParameter >= 0 &&
+                    ctl.parameters[static_cast<size_t>(st.mirrorParameter)].type != AnimatorParameterType::Bool) {
+                    v["mirrorParameter"].ReportError("mirror parameter must be a bool");
+                    st.mirrorParameter = -1;
+                }
+            }
             if (v.Has("motion")) st.motion = ReadMotion(v["motion"]);
             ReadTransitions(layer, machinePath, v["transitions"], st.transitions);
             const JsonValue b = v["behaviours"];

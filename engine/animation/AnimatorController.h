@@ -74,6 +74,10 @@ struct StateDef {
     int motion = -1;        // index into motions; -1 plays nothing
     float speed = 1.0f;
     int speedParameter = -1;  // a float parameter multiplying the speed, or -1
+    // Plays the motion mirrored left to right (bones named Left... and Right... swap; root motion and
+    // turns go the other way): always, or while a bool parameter is set.
+    bool mirror = false;
+    int mirrorParameter = -1;
     std::vector<TransitionDef> transitions;
     std::vector<std::string> behaviours;  // state behaviours created by name (AnimatorStateBehaviour)
 };

@@ -61,12 +61,31 @@ void Animator::Bind() {
         }
         clipSlots.push_back(std::move(slots));
     }
+    // Each Left... bone pairs with its Right... twin for mirrored states.
+    const size_t named = bones.size();
+    for (size_t i = 0; i < named; ++i) {
+        const std::string& n = bones[i].name;
+        if (n.rfind("Left", 0) == 0) slotOf("Right" + n.substr(4));
+        else if (n.rfind("Right", 0) == 0) slotOf("Left" + n.substr(5));
+    }
     // Humanoid bones are posed every update even when no clip keys them, so IK and look-at start from
     // the rest pose each time instead of piling up.
     for (int i = 0; i < HumanBoneCount; ++i) {
         const std::string name(HumanBoneName(static_cast<HumanBone>(i)));
         if (root.FindDescendant(name)) slotOf(name);
     }
+    mirrorSlots.assign(bones.size(), -1);
+    for (size_t i = 0; i < bones.size(); ++i) {
+        const std::string& n = bones[i].name;
+        std::string twin;
+        if (n.rfind("Left", 0) == 0) twin = "Right" + n.substr(4);
+        else if (n.rfind("Right", 0) == 0) twin = "Left" + n.substr(5);
+        mirrorSlots[i] = static_cast<int>(i);
+        for (size_t j = 0; j < bones.size() && !twin.empty(); ++j)
+            if (bones[j].name == twin) mirrorSlots[i] = static_cast<int>(j);
+    }
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].animatesPosition) bones[static_cast<size_t>(mirrorSlots[i])].animatesPosition = true;
     for (const LayerDef& l : controller->layers) {
         std::vector<unsigned char> mask(bones.size(), l.mask.empty() ? 1 : 0);
         for (const std::string& b : l.mask)
@@ -112,6 +131,7 @@ void Animator::EvaluatePose() {
         int clip;
         float weight;
         float time;
+        bool mirrored;
     };
     Sampled sampled[32];
     std::vector<ClipWeight> clips;  // small; reused storage below keeps allocations rare
@@ -127,8 +147,9 @@ void Animator::EvaluatePose() {
             clips.clear();
             const StateDef& s = controller->layers[static_cast<size_t>(l)].states[static_cast<size_t>(p.state)];
             CollectClips(s.motion, weight, clips);
+            const bool mirrored = StateMirrored(l, p.state);
             for (const ClipWeight& c : clips)
-                if (count < 32) sampled[count++] = {c.clip, c.weight, p.time};
+                if (count < 32) sampled[count++] = {c.clip, c.weight, p.time, mirrored};
         };
         gather(L.current, L.inTransition ? 1.0f - w : 1.0f);
         if (L.inTransition) gather(L.next, w);
@@ -145,20 +166,25 @@ void Animator::EvaluatePose() {
             const float cw = sampled[k].weight;
             const float u = ClipTime(clip, sampled[k].time);
             total += cw;
+            const bool mirrored = sampled[k].mirrored;
             for (size_t t = 0; t < clip.tracks.size(); ++t) {
-                const int s = slots[t];
+                int s = slots[t];
                 if (s < 0) continue;
+                if (mirrored) s = mirrorSlots[static_cast<size_t>(s)];
                 const BoneTrack& tr = clip.tracks[t];
                 if (!tr.rotations.empty()) {
                     const Quat q = AnimationClip::SampleRotation(tr, u);
-                    Vec4 v(q.x, q.y, q.z, q.w);
+                    // Reflection across the YZ plane keeps x and w and negates y and z.
+                    Vec4 v(q.x, mirrored ? -q.y : q.y, mirrored ? -q.z : q.z, q.w);
                     const Quat& ref = pose[static_cast<size_t>(s)];
                     if (v.x * ref.x + v.y * ref.y + v.z * ref.z + v.w * ref.w < 0.0f) v = -v;
                     accum[static_cast<size_t>(s)] += v * cw;
                     accumWeight[static_cast<size_t>(s)] += cw;
                 }
                 if (!tr.positions.empty()) {
-                    accumPos[static_cast<size_t>(s)] += AnimationClip::SamplePosition(tr, u) * cw;
+                    Vec3 p = AnimationClip::SamplePosition(tr, u);
+                    if (mirrored) p.x = -p.x;
+                    accumPos[static_cast<size_t>(s)] += p * cw;
                     accumPosWeight[static_cast<size_t>(s)] += cw;
                 }
             }
@@ -249,12 +275,17 @@ void Animator::ComputeRootMotion(float dt) {
         const StateDef& s = controller->layers[0].states[static_cast<size_t>(sp.state)];
         clips.clear();
         CollectClips(s.motion, sp.weight, clips);
+        const bool mirrored = StateMirrored(0, sp.state);
         for (const ClipWeight& cw : clips) {
             const AnimationClip& clip = controller->clips[static_cast<size_t>(cw.clip)];
             if (!clip.HasRootMotion()) continue;
             Vec3 d;
             float t;
             clip.RootMotionBetween(sp.from, sp.to, d, t);
+            if (mirrored) {
+                d.x = -d.x;
+                t = -t;
+            }
             local += d * cw.weight;
             turn += t * cw.weight;
         }

@@ -111,6 +111,13 @@ bool Animator::StateLoops(int layerIndex, int state) const {
     return true;
 }
 
+bool Animator::StateMirrored(int layerIndex, int state) const {
+    if (state < 0) return false;
+    const StateDef& s = controller->layers[static_cast<size_t>(layerIndex)].states[static_cast<size_t>(state)];
+    if (s.mirrorParameter >= 0) return s.mirror != params[static_cast<size_t>(s.mirrorParameter)].b;
+    return s.mirror;
+}
+
 AnimatorStateInfo Animator::MakeInfo(int layerIndex, const Playback& play) const {
     AnimatorStateInfo info;
     if (!controller || play.state < 0) return info;

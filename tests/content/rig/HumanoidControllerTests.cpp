@@ -213,3 +213,24 @@ TEST(HumanoidController, GrenadeLayerThrowsOnItsTriggerAndStandUpReturnsToGround
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HumanoidController, EntryThroughTheOtherSidePlaysTheMirroredAnimation) {
+    Quat reach[2];
+    for (bool mirror : {false, true}) {
+        Hero h;
+        h.animator->SetBool("MirrorGetInVehicle", mirror);
+        h.animator->SetBool("UseCar", true);
+        ASSERT_TRUE(h.RunUntil("Base Layer.OpenCarDoor", 1.0f));
+        h.Run(0.44f);  // the reach for the handle
+        reach[mirror] = h.animator->GetBoneTransform(mirror ? HumanBone::LeftUpperArm : HumanBone::RightUpperArm)
+                            ->GetTransform().LocalRotation();
+    }
+    // The left arm does what the right arm did, reflected.
+    const Quat reflected(reach[0].w, reach[0].x, -reach[0].y, -reach[0].z);
+    EXPECT_GT(AngleBetween(reach[0], QuatIdentity()), 30.0f);
+    EXPECT_LT(AngleBetween(reach[1], reflected), 0.5f);
+}
+
+}  // namespace

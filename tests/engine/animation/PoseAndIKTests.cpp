@@ -192,3 +192,35 @@ TEST(AnimatorIK, ZeroWeightKeepsTheAnimatedPoseAndLookAtTurnsTheHeadWithinItsCla
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorPose, MirroredStatesSwapSidesAndReflectRootMotion) {
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror);
+        Fixture s(Controller(R"({
+          "parameters": [{"name": "Mirror", "type": "bool"}],
+          "clips": [ {"name": "reach", "length": 1.0, "loop": true,
+                      "keys": [{"time": 0, "bones": {"LeftUpperArm": [20, 30, 10]}}],
+                      "positions": [{"time": 0, "bones": {"LeftUpperArm": [-0.2, 1.4, 0.1]}}],
+                      "rootMotion": [{"time": 0, "velocity": [1, 0, 2], "turn": 20}]} ],
+          "layers": [ {"name": "Base Layer", "states": [ {"name": "Reach", "motion": "reach", "mirrorParameter": "Mirror"} ]} ]
+        })"));
+        GameObject& left = s.world.CreateObject("LeftUpperArm", s.object);
+        GameObject& right = s.world.CreateObject("RightUpperArm", s.object);
+        s.animator->applyRootMotion = false;
+        s.animator->SetBool("Mirror", mirror);
+        s.Tick(0.1f);
+        GameObject& keyed = mirror ? right : left;
+        GameObject& other = mirror ? left : right;
+        const Vec3 e = mirror ? Vec3(20, -30, -10) : Vec3(20, 30, 10);
+        EXPECT_LT(AngleTo(keyed.GetTransform().LocalRotation(), e), 0.01f);
+        EXPECT_LT(AngleBetween(other.GetTransform().LocalRotation(), QuatIdentity()), 0.01f);
+        EXPECT_NEAR(keyed.GetTransform().LocalPosition().x, mirror ? 0.2f : -0.2f, 1e-5f);
+        EXPECT_NEAR(s.animator->DeltaPosition().x, mirror ? -0.1f : 0.1f, 1e-5f);
+        EXPECT_NEAR(s.animator->DeltaPosition().z, 0.2f, 1e-5f);
+        EXPECT_NEAR(DeltaAngle(0.0f, QuatToEuler(s.animator->DeltaRotation()).y), mirror ? -2.0f : 2.0f, 1e-3f);
+    }
+}
+
+}  // namespace
