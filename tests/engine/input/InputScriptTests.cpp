@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <functional>
 #include <vector>
 
@@ -93,6 +94,26 @@ TEST(InputReplay, ARecordedSessionReplaysToTheSameKitStateFrameByFrame) {
     }
     EXPECT_TRUE(player.Finished());
     EXPECT_FALSE(player.ApplyFrame());
+
+    // The comparison catches a drift: without any one line the replay differs from some frame on.
+    const InputScript full = InputScript::Parse(text, "session");
+    for (size_t drop = 0; drop < full.lines.size(); ++drop) {
+        // The first device line names the device a fresh kit starts with; it is there for replays into
+        // a kit that was used before.
+        if (full.lines[drop].kind == InputScriptLine::Kind::Device && full.lines[drop].frame == 0) continue;
+        InputScript damaged = full;
+        damaged.lines.erase(damaged.lines.begin() + static_cast<ptrdiff_t>(drop));
+        TouchControls kit;
+        InputPlayer p(kit, std::move(damaged));
+        bool differs = false;
+        for (size_t f = 0; f < hashes.size() && !differs; ++f) {
+            kit.BeginFrame();
+            p.ApplyFrame();
+            differs = kit.StateHash() != hashes[f];
+        }
+        EXPECT_TRUE(differs) << "line " << drop << ": " << InputScript::FormatLine(full.lines[drop]);
+    }
+    if (::testing::Test::HasFailure()) std::cerr << text;
 }
 
 TEST(InputScript, LinesRoundTripThroughText) {
