@@ -123,6 +123,20 @@ TEST(UiPointer, DownUpAndDragWithDeltaReachTheHandlerUnderTheHit) {
     EXPECT_EQ(deltas[1], glm::vec2(0, 15));
 }
 
+TEST(UiPointer, TwoFingersPressTwoButtonsIndependently) {
+    TwoButtons f;
+    std::vector<Touch> touches = {{1, TouchPhase::Began, {120, 110}, {}}, {2, TouchPhase::Began, {320, 200}, {}}};
+    f.ui.FeedTouches(touches);
+    EXPECT_TRUE(f.back.IsPressed());
+    EXPECT_TRUE(f.front.IsPressed());
+    f.ui.FeedTouches({{1, TouchPhase::Ended, {120, 110}, {}}, {2, TouchPhase::Stationary, {320, 200}, {}}});
+    EXPECT_EQ(f.backClicks, 1);
+    EXPECT_TRUE(f.front.IsPressed()) << "the other finger still holds its button";
+    f.ui.FeedTouches({{2, TouchPhase::Canceled, {320, 200}, {}}});
+    EXPECT_FALSE(f.front.IsPressed());
+    EXPECT_EQ(f.frontClicks, 0) << "a cancelled touch is no click";
+}
+
 TEST(UiSlider, DraggingRaisesValueChangedWithTheClampedValue) {
     UiFixture f;
     GameObject& o = f.Child("Volume");
