@@ -1,0 +1,170 @@
+// Obstacles: carving through the tile cache and standing ones the crowd steers around.
+#include "BlockLayout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshImpl.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/navigation/NavigationWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+constexpr float Frame = 1.0f / 30.0f;
+
+float Horizontal(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// The street between block columns 1 and 2 (x in [10, 18]); between the buildings beside it the gap
+// is x in [6, 22].
+const Vec3 StreetSouth(14.0f, 0.0f, -14.0f);
+const Vec3 StreetNorth(14.0f, 0.0f, 14.0f);
+
+class NavObstacles : public ::testing::Test {
+protected:
+    NavObstacles() : nav(world.GetOrAddSystem<NavigationWorld>()) { nav.SetNavMesh(TestNav::DefaultMesh()); }
+
+    NavMeshObstacle& MakeObstacle(const Vec3& at, const Vec3& size, bool carving, float yaw = 0.0f) {
+        GameObject& o = world.CreateObject("obstacle");
+        o.GetTransform().SetPosition(at);
+        o.GetTransform().SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
+        NavMeshObstacle& ob = o.AddComponent<NavMeshObstacle>();
+        ob.size = size;
+        ob.carving = carving;
+        world.FlushCreations();
+        return ob;
+    }
+    float StreetLength() const { return nav.CalculatePath(StreetSouth, StreetNorth).Length(); }
+    uint32_t Revision() const { return nav.GetNavMesh()->Impl().revision; }
+
+    World world;
+    NavigationWorld& nav;
+};
+
+}  // namespace
+
+TEST_F(NavObstacles, CarvingAcrossTheStreetDetoursAndRemovingItRestoresThePath) {
+    const float open = StreetLength();
+    ASSERT_LT(open, 31.0f);
+    NavMeshObstacle& block = MakeObstacle(Vec3(14.0f, 1.0f, 0.0f), Vec3(18.0f, 3.0f, 2.0f), true);
+    EXPECT_NEAR(StreetLength(), open, 0.01f) << "carving waits for the navigation update";
+    world.Tick(Frame);
+    EXPECT_TRUE(block.IsCarved());
+    EXPECT_EQ(nav.GetNavMesh()->ObstacleCount(), 1);
+    const NavMeshPath detour = nav.CalculatePath(StreetSouth, StreetNorth);
+    EXPECT_EQ(detour.status, NavPathStatus::Complete);
+    EXPECT_GT(detour.Length(), open + 20.0f);  // round a whole block
+    EXPECT_FALSE(nav.SamplePosition(Vec3(14.0f, 0.0f, 0.0f), 0.5f).hit);
+
+    world.Destroy(&block.Owner());
+    world.Tick(Frame);  // the destroy happens at the end of this frame
+    world.Tick(Frame);  // and the mesh is rebuilt in the next navigation update
+    EXPECT_EQ(nav.GetNavMesh()->ObstacleCount(), 0);
+    EXPECT_NEAR(StreetLength(), open, 0.01f);
+}
+
+TEST_F(NavObstacles, ABoxTurnedAlongTheStreetLeavesItOpen) {
+    const float open = StreetLength();
+    // The same box turned 90 degrees lies along the street instead of across it.
+    MakeObstacle(Vec3(14.0f, 1.0f, 0.0f), Vec3(18.0f, 3.0f, 2.0f), true, 90.0f);
+    world.Tick(Frame);
+    EXPECT_LT(StreetLength(), open + 3.0f);
+    EXPECT_FALSE(nav.SamplePosition(Vec3(14.0f, 0.0f, 6.0f), 0.3f).hit);  // inside the turned box
+    EXPECT_TRUE(nav.SamplePosition(Vec3(11.0f, 0.0f, 0.0f), 0.3f).hit);
+}
+
+TEST_F(NavObstacles, AWalkingAgentIsReplannedRoundANewCarving) {
+    GameObject& o = world.CreateObject("agent");
+    o.GetTransform().SetPosition(StreetSouth);
+    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
+    world.FlushCreations();
+    ASSERT_TRUE(a.SetDestination(StreetNorth));
+    for (int f = 0; f < 15; ++f) world.Tick(Frame);
+    const float before = a.RemainingDistance();
+    MakeObstacle(Vec3(14.0f, 1.0f, 0.0f), Vec3(18.0f, 3.0f, 2.0f), true);
+    world.Tick(Frame);
+    EXPECT_FALSE(a.PathPending());
+    EXPECT_TRUE(a.HasPath());
+    EXPECT_GT(a.RemainingDistance(), before + 20.0f);
+    for (int f = 0; f < 30 * 40; ++f) {
+        world.Tick(Frame);
+        const Vec3 p = a.NextPosition();
+        ASSERT_FALSE(std::abs(p.x - 14.0f) < 9.0f && std::abs(p.z) < 1.0f) << "walked into the box";
+    }
+    EXPECT_LT(Horizontal(a.NextPosition(), StreetNorth), 0.5f);
+}
+
+TEST_F(NavObstacles, ACarvingIsRedoneOnlyWhenItMovesPastTheThreshold) {
+    NavMeshObstacle& ob = MakeObstacle(Vec3(14.0f, 1.0f, 0.0f), Vec3(2.0f, 2.0f, 2.0f), true);
+    world.Tick(Frame);
+    const uint32_t carved = Revision();
+    Transform& t = ob.GetTransform();
+    t.SetPosition(t.Position() + Vec3(0.05f, 0.0f, 0.0f));  // below the 0.1 m threshold
+    world.Tick(Frame);
+    EXPECT_EQ(Revision(), carved);
+    t.SetPosition(t.Position() + Vec3(0.1f, 0.0f, 0.0f));   // 0.15 m from where it was carved
+    world.Tick(Frame);
+    EXPECT_GT(Revision(), carved);
+    const uint32_t moved = Revision();
+    t.SetEulerAngles(Vec3(0.0f, 1.0f, 0.0f));                // below 2 degrees
+    world.Tick(Frame);
+    EXPECT_EQ(Revision(), moved);
+    t.SetEulerAngles(Vec3(0.0f, 10.0f, 0.0f));
+    world.Tick(Frame);
+    EXPECT_GT(Revision(), moved);
+    EXPECT_EQ(nav.GetNavMesh()->ObstacleCount(), 1);
+}
+
+TEST_F(NavObstacles, SwitchingCarvingOffGivesTheMeshBack) {
+    NavMeshObstacle& ob = MakeObstacle(Vec3(14.0f, 1.0f, 0.0f), Vec3(2.0f, 2.0f, 2.0f), true);
+    world.Tick(Frame);
+    EXPECT_FALSE(nav.SamplePosition(Vec3(14.0f, 0.0f, 0.0f), 0.3f).hit);
+    ob.carving = false;
+    world.Tick(Frame);
+    EXPECT_FALSE(ob.IsCarved());
+    EXPECT_EQ(nav.GetNavMesh()->ObstacleCount(), 0);
+    EXPECT_TRUE(nav.SamplePosition(Vec3(14.0f, 0.0f, 0.0f), 0.3f).hit);
+    ob.SetEnabled(false);
+    world.Tick(Frame);
+    ob.carving = true;
+    world.Tick(Frame);
+    EXPECT_EQ(nav.GetNavMesh()->ObstacleCount(), 0) << "a disabled obstacle carves nothing";
+}
+
+TEST_F(NavObstacles, AgentsSteerAroundAStandingObstacle) {
+    for (bool withObstacle : {false, true}) {
+        World w;
+        NavigationWorld& n = w.GetOrAddSystem<NavigationWorld>();
+        n.SetNavMesh(TestNav::DefaultMesh());
+        if (withObstacle) {
+            GameObject& o = w.CreateObject("post");
+            o.GetTransform().SetPosition(Vec3(14.0f, 0.0f, 0.0f));
+            NavMeshObstacle& ob = o.AddComponent<NavMeshObstacle>();
+            ob.shape = NavObstacleShape::Capsule;
+            ob.radius = 0.5f;
+        }
+        GameObject& ao = w.CreateObject("agent");
+        ao.GetTransform().SetPosition(StreetSouth);
+        NavMeshAgent& a = ao.AddComponent<NavMeshAgent>();
+        a.SetAreaCost(NavAreaRoad, 1.0f);  // straight down the middle of the road
+        w.FlushCreations();
+        ASSERT_TRUE(a.SetDestination(StreetNorth));
+        float closest = 1e9f;
+        for (int f = 0; f < 30 * 12; ++f) {
+            w.Tick(Frame);
+            closest = std::min(closest, Horizontal(a.NextPosition(), Vec3(14.0f, 0.0f, 0.0f)));
+        }
+        if (withObstacle) {
+            EXPECT_GT(closest, 0.5f + a.radius - 0.1f);
+            // The mesh itself is not cut: the planned path still runs straight.
+            EXPECT_NEAR(n.CalculatePath(StreetSouth, StreetNorth).Length(),
+                        TestNav::DefaultMesh()->CalculatePath(StreetSouth, StreetNorth).Length(), 0.01f);
+        } else {
+            EXPECT_LT(closest, 0.2f);
+        }
+        EXPECT_LT(Horizontal(a.NextPosition(), StreetNorth), 0.5f) << "obstacle " << withObstacle;
+    }
+}
