@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tag.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/platform/SceneRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -29,6 +30,12 @@ using Engine::Vec3;
 
 const char* const CityTags[] = {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "HeliGroundCollider",
                                 "Lamp", "notClimb", "coin", "Money", "HealBox", "Armor"};
+
+// A navmesh read by the scene's preparation step, handed to the next build of the default city.
+CityNavmeshLoad& PreloadedNavmesh() {
+    static CityNavmeshLoad slot;
+    return slot;
+}
 
 class Builder {
 public:
@@ -318,7 +325,11 @@ private:
     }
 
     void Navigation() {
-        CityNavmeshLoad load = LoadCityNavmesh(city);
+        CityNavmeshLoad load;
+        CityNavmeshLoad& slot = PreloadedNavmesh();
+        if (slot.mesh && &city == &DefaultCity()) load = std::move(slot);
+        else load = LoadCityNavmesh(city);
+        slot = {};
         auto& holder = root->AddComponent<CityNavigation>();
         if (!load.mesh) {
             Engine::Log::Error("City: the navmesh could not be loaded or baked; people will not walk.");
@@ -339,8 +350,17 @@ void BuildCityScene(Engine::Scene& scene, const CityLayout& city) { Builder(scen
 
 void BuildCityScene(Engine::Scene& scene) { BuildCityScene(scene, DefaultCity()); }
 
-void RegisterCityScene(const SceneAdder& add) {
-    add(CitySceneName, CitySceneBuildIndex, [](Engine::Scene& scene) { BuildCityScene(scene); });
+void RegisterCityScene() {
+    Engine::SceneDefinition d;
+    d.name = CitySceneName;
+    d.buildIndex = CitySceneBuildIndex;
+    d.builder = [](Engine::Scene& scene) { BuildCityScene(scene); };
+    d.preparation.push_back([] { (void)DefaultCity(); });
+    d.preparation.push_back([] {
+        CityNavmeshLoad& slot = PreloadedNavmesh();
+        if (!slot.mesh) slot = LoadCityNavmesh(DefaultCity());
+    });
+    Engine::SceneRegistry::Register(std::move(d));
 }
 
 }  // namespace Content::City

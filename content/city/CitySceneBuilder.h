@@ -23,8 +23,6 @@
 
 #include "engine/core/World.h"
 
-#include <functional>
-#include <string>
 
 namespace Content::City {
 
@@ -43,8 +41,8 @@ void BuildCityScene(Engine::Scene& scene);
 // The same for any layout (tests).
 void BuildCityScene(Engine::Scene& scene, const CityLayout& city);
 
-// Hands the city scene to a scene list: add(name, build index, builder).
-using SceneAdder = std::function<void(const std::string& name, int buildIndex, Engine::SceneBuilder builder)>;
-void RegisterCityScene(const SceneAdder& add);
+// Registers "SmallCity (Simple)" at build position 2 with the scene registry. An asynchronous load
+// generates the city and reads its navmesh in preparation steps (one frame each) before the builder runs.
+void RegisterCityScene();
 
 }  // namespace Content::City

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/platform/SceneLoader.h"
+#include "engine/platform/SceneRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -48,14 +50,12 @@ std::unique_ptr<Engine::World> CityScene::world;
 TEST_F(CityScene, LoadsUnderItsNameAndBuildIndex) {
     EXPECT_EQ(world->ActiveScene().Name(), "SmallCity (Simple)");
     EXPECT_EQ(world->ActiveScene().BuildIndex(), 2);
-    int registered = 0;
-    RegisterCityScene([&](const std::string& name, int index, Engine::SceneBuilder b) {
-        EXPECT_EQ(name, CitySceneName);
-        EXPECT_EQ(index, 2);
-        EXPECT_TRUE(static_cast<bool>(b));
-        ++registered;
-    });
-    EXPECT_EQ(registered, 1);
+    RegisterCityScene();
+    const Engine::SceneDefinition* byName = Engine::SceneRegistry::Find("SmallCity (Simple)");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(Engine::SceneRegistry::Find(2), byName);
+    EXPECT_EQ(byName->buildIndex, 2);
+    EXPECT_FALSE(byName->preparation.empty());
 }
 
 TEST_F(CityScene, TaggedPlacesAreFoundByTag) {
@@ -188,17 +188,29 @@ TEST_F(CityScene, PeopleCanWalkBetweenTheKeyPlaces) {
         }
 }
 
-TEST(CitySceneRuns, TicksWithoutErrorsAndHashesAlikeTwice) {
-    uint64_t hashes[2] = {};
-    for (uint64_t& h : hashes) {
+TEST(CitySceneRuns, LoadsThroughTheSceneListTicksWithoutErrorsAndHashesAlikeTwice) {
+    RegisterCityScene();
+    uint64_t hashes[3] = {};
+    for (int run = 0; run < 3; ++run) {
         Engine::LogCapture log;
         Engine::World w(5);
-        w.LoadScene(CitySceneName, CitySceneBuildIndex, [](Engine::Scene& s) { BuildCityScene(s); });
+        auto& loader = Engine::SceneLoader::Of(w);
+        if (run == 0) {
+            ASSERT_TRUE(loader.LoadScene(2));
+        } else {
+            // Asynchronously, as the menu's play button does: preparation steps over frames, then the build.
+            auto op = loader.LoadSceneAsync("SmallCity (Simple)");
+            ASSERT_NE(op, nullptr);
+            for (int i = 0; i < 20 && !op->IsDone(); ++i) w.Tick(1.0f / 60.0f);
+            ASSERT_TRUE(op->IsDone());
+        }
+        EXPECT_EQ(w.ActiveScene().Name(), "SmallCity (Simple)");
         for (int i = 0; i < 60; ++i) w.Tick(1.0f / 60.0f);
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
-        h = w.StateHash();
+        EXPECT_NE(w.GetSystem<Engine::NavigationWorld>(), nullptr);
+        hashes[run] = w.StateHash();
     }
-    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[1], hashes[2]);
 }
 
 }  // namespace
