@@ -720,7 +720,7 @@ void PhysicsWorld::Simulate(float step) {
             b.moveRotSet = false;
         }
     }
-    bool relayered = false;
+    bool relayered = false;  // something needs Flush again
     for (auto& cp : w.colliders) {
         ColliderState& c = *cp;
         const GameObject& o = c.collider->Owner();
@@ -737,6 +737,11 @@ void PhysicsWorld::Simulate(float step) {
                 c.shapeDirty = true;
                 relayered = true;
             } else if (!c.body) {
+                if (FindLiveBody(c.collider->Owner())) {  // re-parented under a body
+                    c.needsResolve = true;
+                    relayered = true;
+                    continue;
+                }
                 SetOwnObjectPose(c);
                 if (c.object && c.inWorld) w.world->updateSingleAabb(c.object.get());
             } else if (FindLiveBody(c.collider->Owner()) != c.body) {

@@ -1,0 +1,142 @@
+// How colliders join bodies: children, followers, layers per child, re-parenting, scale, destruction.
+#include "PhysicsFixture.h"
+
+#include "engine/physics/Collider.h"
+
+using namespace PhysicsTest;
+using Engine::Vec3;
+
+TEST(Structure, TriggerOnAChildRidesWithTheBodyAndTellsBoth) {
+    Scene s;
+    ContactLog log;
+    auto& zone = s.Object("Pickup", Vec3(0, 0, 10));
+    s.Sphere(zone, 0.5f);  // static, solid-less pickups are triggers on the other side here
+    auto& hero = s.Object("Hero", Vec3(0));
+    auto& rb = s.Body(hero, 70.0f, false);
+    hero.AddComponent<ContactProbe>(log, "hero");
+    auto& sensor = s.Object("Sensor", Vec3(0, 0, 1), &hero);
+    s.Sphere(sensor, 0.5f, true);
+    sensor.AddComponent<ContactProbe>(log, "sensor");
+    s.Flush();
+    rb.SetVelocity(Vec3(0, 0, 5));
+    for (int i = 0; i < 150 && log.Count("sensor.triggerEnter:Pickup") == 0; ++i) s.Step();
+    EXPECT_EQ(log.Count("sensor.triggerEnter:Pickup"), 1);
+    EXPECT_EQ(log.Count("hero.triggerEnter:Pickup"), 1);
+    // The sensor moved with the body: it met the pickup about 8 m down the road.
+    EXPECT_NEAR(hero.GetTransform().Position().z, 8.0f, 0.3f);
+    EXPECT_EQ(sensor.GetComponent<Engine::SphereCollider>()->AttachedRigidbody(), &rb);
+}
+
+TEST(Structure, EachChildColliderKeepsItsOwnLayer) {
+    Scene s;
+    auto& floor = s.Floor();
+    floor.SetLayer(20);
+    auto& root = s.Object("Dumbbell", Vec3(0, 1, 0));
+    s.Body(root, 2.0f);
+    auto& left = s.Object("L", Vec3(-1, 1, 0), &root);
+    auto& right = s.Object("R", Vec3(1, 1, 0), &root);
+    s.Sphere(left, 0.5f);
+    s.Sphere(right, 0.5f);
+    left.SetLayer(11);
+    s.physics.IgnoreLayerCollision(11, 20);
+    s.Flush();
+    s.Step(100);
+    // The right ball rests on the floor; the left one passes through it and the bar tips over.
+    EXPECT_NEAR(right.GetTransform().Position().y, 0.5f, 0.1f);
+    EXPECT_LT(left.GetTransform().Position().y, 0.0f);
+}
+
+TEST(Structure, ReparentingAStaticColliderUnderABodyMakesItPartOfIt) {
+    Scene s;
+    auto& crate = s.Object("Crate", Vec3(0, 5, 0));
+    auto& rb = s.Body(crate, 1.0f, false);
+    auto& plank = s.Object("Plank", Vec3(3, 5, 0));
+    auto& box = s.Box(plank, Vec3(1));
+    s.Flush();
+    s.Step();
+    EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+    plank.SetParent(&crate);
+    s.Step();
+    EXPECT_EQ(box.AttachedRigidbody(), &rb);
+    rb.SetVelocity(Vec3(0, 0, 1));
+    s.Step(50);
+    EXPECT_NEAR(plank.GetTransform().Position().z, 1.0f, 0.05f);
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast(Vec3(3, 10, plank.GetTransform().Position().z), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.rigidbody, &rb);
+}
+
+TEST(Structure, ShapesFollowTheObjectsScale) {
+    Scene s;
+    auto& o = s.Object("Wall", Vec3(0));
+    s.Box(o, Vec3(1));
+    o.GetTransform().SetLocalScale(Vec3(4, 1, 1));
+    s.Flush();
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast(Vec3(10, 0, 0), Vec3(-1, 0, 0), hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+    o.GetTransform().SetLocalScale(Vec3(2, 1, 1));
+    s.Step();
+    ASSERT_TRUE(s.physics.Raycast(Vec3(10, 0, 0), Vec3(-1, 0, 0), hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+}
+
+TEST(Structure, ColliderCentreOffsetsTheShape) {
+    Scene s;
+    auto& o = s.Object("Post", Vec3(0));
+    auto& box = s.Box(o, Vec3(1));
+    box.SetCenter(Vec3(0, 0, 3));
+    s.Flush();
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast(Vec3(0, 0, -10), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
+}
+
+namespace {
+class DestroyOnContact : public Engine::Component {
+public:
+    void OnCollisionEnter(const Engine::Collision& c) override {
+        GetWorld().Destroy(&c.collider->Owner());
+        ++calls;
+    }
+    int calls = 0;
+};
+}  // namespace
+
+TEST(Structure, DestroyingTheOtherObjectInsideAContactCallIsSafe) {
+    Scene s;
+    ContactLog log;
+    auto& floor = s.Floor();
+    auto& killer = floor.AddComponent<DestroyOnContact>();
+    for (int i = 0; i < 3; ++i) {
+        auto& o = s.Object("Ball" + std::to_string(i), Vec3(i * 2.0f, 0.45f, 0));
+        s.Sphere(o, 0.5f);
+        s.Body(o);
+        o.AddComponent<ContactProbe>(log, "ball");
+    }
+    s.Flush();
+    s.Step(5);
+    EXPECT_EQ(killer.calls, 3);
+    EXPECT_EQ(s.physics.Stats().bodies, 0);
+    EXPECT_EQ(log.Count("ball.collisionExit:Floor"), 0);  // gone objects are told nothing
+    Engine::RaycastHit hit;
+    EXPECT_TRUE(s.physics.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Floor");
+}
+
+TEST(Structure, RestingBodiesKeepReportingStayWhileAsleep) {
+    Scene s;
+    ContactLog log;
+    s.Floor();
+    auto& crate = s.Object("Crate", Vec3(0, 0.5f, 0));
+    s.Box(crate, Vec3(1));
+    auto& rb = s.Body(crate);
+    crate.AddComponent<ContactProbe>(log, "crate");
+    s.Flush();
+    s.Step(200);
+    EXPECT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(log.Count("crate.collisionEnter:Floor"), 1);
+    EXPECT_EQ(log.Count("crate.collisionStay:Floor"), 200);
+    EXPECT_EQ(log.Count("crate.collisionExit:Floor"), 0);
+}
+
