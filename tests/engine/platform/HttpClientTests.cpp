@@ -58,6 +58,7 @@ TEST(HttpClient, AnswersEachCaseWithTheRightOutcome) {
         {"refused", "http://127.0.0.1:" + std::to_string(refused) + "/ok", HttpOutcome::ConnectionError, 0, ""},
         {"redirect followed", server.Url("/redirect"), HttpOutcome::Success, 200, "hello"},
         {"not a web address", "file:///etc/passwd", HttpOutcome::InvalidUrl, 0, ""},
+        {"tls to a plain peer", "https://127.0.0.1:" + std::to_string(server.Port()) + "/ok", HttpOutcome::ConnectionError, 0, ""},
         {"redirect-free scheme smuggling", "ftp://127.0.0.1/x", HttpOutcome::InvalidUrl, 0, ""},
     };
     Engine::World world;

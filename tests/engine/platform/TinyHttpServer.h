@@ -8,6 +8,7 @@
 //   /big         200 with a Content-Length body of 100000 bytes
 //   /stream      200 without Content-Length, 100000 bytes in chunks, then close
 //   /redirect    302 to /ok
+// A TLS handshake is answered by closing the connection.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -89,6 +90,7 @@ private:
             ssize_t n = recv(fd, buf, sizeof buf, 0);
             if (n <= 0) break;
             request.append(buf, static_cast<size_t>(n));
+            if (request[0] == '\x16') break;  // a TLS handshake: this server speaks plain HTTP only
         }
         const size_t sp1 = request.find(' ');
         const size_t sp2 = request.find(' ', sp1 + 1);
