@@ -43,21 +43,56 @@ void Animator::Rebind() { bound = false; }
 
 // ---- parameters ----
 
-int Animator::Param(int hash, AnimatorParameterType type) const {
+int Animator::Param(int hash, AnimatorParameterType type, std::string_view name) const {
     if (!controller) return -1;
     const int idx = controller->FindParameter(hash);
     const bool ok = idx >= 0 && controller->parameters[static_cast<size_t>(idx)].type == type;
     if (ok) return idx;
     if (std::find(warnedHashes.begin(), warnedHashes.end(), hash) == warnedHashes.end()) {
         warnedHashes.push_back(hash);
-        if (idx < 0)
-            Log::Warning("{}: animator parameter with hash {} does not exist in \"{}\"", Owner().Name(), hash,
-                         controller->name);
-        else
+        if (idx >= 0)
             Log::Warning("{}: animator parameter \"{}\" is not of the type used", Owner().Name(),
                          controller->parameters[static_cast<size_t>(idx)].name);
+        else if (!name.empty())
+            Log::Warning("{}: animator parameter \"{}\" does not exist in \"{}\"", Owner().Name(), name,
+                         controller->name);
+        else
+            Log::Warning("{}: animator parameter with hash {} does not exist in \"{}\"", Owner().Name(), hash,
+                         controller->name);
     }
     return -1;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int i = Param(AnimatorHash(name), AnimatorParameterType::Float, name);
+    return i < 0 ? 0.0f : params[static_cast<size_t>(i)].f;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Param(AnimatorHash(name), AnimatorParameterType::Float, name) >= 0) SetFloat(AnimatorHash(name), value);
+}
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    if (Param(AnimatorHash(name), AnimatorParameterType::Float, name) >= 0)
+        SetFloat(AnimatorHash(name), value, dampTime, deltaTime);
+}
+int Animator::GetInteger(std::string_view name) const {
+    const int i = Param(AnimatorHash(name), AnimatorParameterType::Int, name);
+    return i < 0 ? 0 : params[static_cast<size_t>(i)].i;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Param(AnimatorHash(name), AnimatorParameterType::Int, name) >= 0) SetInteger(AnimatorHash(name), value);
+}
+bool Animator::GetBool(std::string_view name) const {
+    const int i = Param(AnimatorHash(name), AnimatorParameterType::Bool, name);
+    return i >= 0 && params[static_cast<size_t>(i)].b;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Param(AnimatorHash(name), AnimatorParameterType::Bool, name) >= 0) SetBool(AnimatorHash(name), value);
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Param(AnimatorHash(name), AnimatorParameterType::Trigger, name) >= 0) SetTrigger(AnimatorHash(name));
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Param(AnimatorHash(name), AnimatorParameterType::Trigger, name) >= 0) ResetTrigger(AnimatorHash(name));
 }
 
 float Animator::GetFloat(int hash) const {
@@ -329,8 +364,12 @@ void Animator::Evaluate(float deltaTime) {
     }
     pending.clear();
 
-    // State behaviours; a call may write parameters, which the next evaluation sees.
+    // State behaviours; a call may write parameters, which the next evaluation sees. A call or an event
+    // handler that replaces the controller ends this evaluation: the spans name the old one's states.
+    const AnimatorController* evaluated = controller.get();
+    auto keep = controller;
     for (const StateCall& c : stateCalls) {
+        if (controller.get() != evaluated) return;
         if (c.layer >= static_cast<int>(behaviours.size())) continue;
         auto& perState = behaviours[static_cast<size_t>(c.layer)];
         if (c.state < 0 || c.state >= static_cast<int>(perState.size()) || perState[static_cast<size_t>(c.state)].empty())
@@ -345,12 +384,15 @@ void Animator::Evaluate(float deltaTime) {
         }
     }
 
+    if (controller.get() != evaluated || !bound) return;
     EvaluatePose();
     FireEvents();
-    if (!controller) return;  // an event handler may have replaced it with none
-    ComputeRootMotion(dt);
-    for (int l = 0; l < LayerCount(); ++l)
+    if (controller.get() != evaluated) return;
+    ComputeRootMotion(deltaTime > 0.0f && std::isfinite(deltaTime) ? deltaTime : 0.0f);
+    for (int l = 0; l < LayerCount(); ++l) {
+        if (controller.get() != evaluated) return;
         if (controller->layers[static_cast<size_t>(l)].ikPass) RunIK(l);
+    }
 }
 
 void Animator::OnEnable() { GetWorld().GetOrAddSystem<AnimationSystem>().Add(*this); }

@@ -92,28 +92,26 @@ public:
     // ---- parameters ----
     // An unknown name or a parameter of another type logs a warning (once per parameter and animator) and
     // reads as 0 / false; the write is ignored.
-    float GetFloat(std::string_view name) const { return GetFloat(AnimatorHash(name)); }
+    float GetFloat(std::string_view name) const;
     float GetFloat(int hash) const;
-    void SetFloat(std::string_view name, float value) { SetFloat(AnimatorHash(name), value); }
+    void SetFloat(std::string_view name, float value);
     void SetFloat(int hash, float value);
     // Moves the parameter towards `value` with exponential damping: after dampTime seconds two thirds of
     // the gap is closed (v += (value - v) * (1 - exp(-deltaTime / dampTime))); dampTime <= 0 sets it.
-    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
-        SetFloat(AnimatorHash(name), value, dampTime, deltaTime);
-    }
+    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
     void SetFloat(int hash, float value, float dampTime, float deltaTime);
-    int GetInteger(std::string_view name) const { return GetInteger(AnimatorHash(name)); }
+    int GetInteger(std::string_view name) const;
     int GetInteger(int hash) const;
-    void SetInteger(std::string_view name, int value) { SetInteger(AnimatorHash(name), value); }
+    void SetInteger(std::string_view name, int value);
     void SetInteger(int hash, int value);
-    bool GetBool(std::string_view name) const { return GetBool(AnimatorHash(name)); }
+    bool GetBool(std::string_view name) const;
     bool GetBool(int hash) const;
-    void SetBool(std::string_view name, bool value) { SetBool(AnimatorHash(name), value); }
+    void SetBool(std::string_view name, bool value);
     void SetBool(int hash, bool value);
     // A trigger stays set until a transition that tests it fires (which clears it) or ResetTrigger.
-    void SetTrigger(std::string_view name) { SetTrigger(AnimatorHash(name)); }
+    void SetTrigger(std::string_view name);
     void SetTrigger(int hash);
-    void ResetTrigger(std::string_view name) { ResetTrigger(AnimatorHash(name)); }
+    void ResetTrigger(std::string_view name);
     void ResetTrigger(int hash);
     bool GetTrigger(int hash) const;  // set and not yet consumed
     bool HasParameter(int hash) const;
@@ -287,7 +285,9 @@ private:
     void RunIK(int layerIndex);
     void SolveIK();
 
-    int Param(int hash, AnimatorParameterType type) const;  // index or -1 (warns once)
+    // Index of the parameter, or -1 (warns once per parameter, naming it when `name` is given).
+    int Param(int hash, AnimatorParameterType type, std::string_view name = {}) const;
+    float* FloatSlot(int hash, std::string_view name);
 
     std::shared_ptr<const AnimatorController> controller;
     std::vector<ParamValue> params;
@@ -299,6 +299,8 @@ private:
     std::vector<Span> spans;
     std::vector<StateCall> stateCalls;
     mutable std::vector<ClipWeight> clipScratch;
+    std::vector<ClipWeight> poseClips, eventClips, motionClips;
+    std::vector<const AnimationEvent*> firing;
     std::vector<Vec4> accum;
     std::vector<float> accumWeight;
     std::vector<Vec3> accumPos;

@@ -292,6 +292,10 @@ private:
                 if (child.motion < 0) continue;
                 node.children.push_back(child);
             }
+            if (twoD && node.children.size() > 16) {
+                ch.ReportError("a 2D blend takes at most 16 children");
+                return -1;
+            }
             if (!twoD)
                 std::stable_sort(node.children.begin(), node.children.end(),
                                  [](const MotionNode::Child& a, const MotionNode::Child& b) { return a.threshold < b.threshold; });

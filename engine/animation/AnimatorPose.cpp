@@ -134,8 +134,7 @@ void Animator::EvaluatePose() {
         bool mirrored;
     };
     Sampled sampled[32];
-    std::vector<ClipWeight> clips;  // small; reused storage below keeps allocations rare
-    clips.reserve(16);
+    std::vector<ClipWeight>& clips = poseClips;
     for (int l = 0; l < LayerCount(); ++l) {
         const Layer& L = layers[static_cast<size_t>(l)];
         const float layerWeight = l == 0 ? 1.0f : L.weight;
@@ -223,11 +222,8 @@ void Animator::EvaluatePose() {
 }
 
 void Animator::FireEvents() {
-    struct Fire {
-        const AnimationEvent* event;
-    };
-    std::vector<Fire> fires;
-    std::vector<ClipWeight> clips;
+    firing.clear();
+    std::vector<ClipWeight>& clips = eventClips;
     for (const Span& sp : spans) {
         if (sp.state < 0) continue;
         if (sp.layer > 0 && layers[static_cast<size_t>(sp.layer)].weight <= 0.0f) continue;
@@ -256,20 +252,22 @@ void Animator::FireEvents() {
                     const bool beforeEnd = forward ? e.time <= hi : e.time < hi;
                     count = afterStart && beforeEnd ? 1 : 0;
                 }
-                for (int i = 0; i < count; ++i) fires.push_back({&e});
+                for (int i = 0; i < count; ++i) firing.push_back(&e);
             }
         }
     }
-    if (fires.empty()) return;
-    auto keep = controller;  // a handler may replace the controller; the events stay valid meanwhile
+    if (firing.empty()) return;
+    // A handler may replace the controller (Evaluate keeps the old one alive) or cause another event
+    // pass; work on a copy of the list.
+    const std::vector<const AnimationEvent*> toSend = firing;
     GameObject& o = Owner();
-    for (const Fire& f : fires) o.SendMessage(f.event->functionName, f.event->value);
+    for (const AnimationEvent* e : toSend) o.SendMessage(e->functionName, e->value);
 }
 
 void Animator::ComputeRootMotion(float dt) {
     Vec3 local(0.0f);
     float turn = 0.0f;
-    std::vector<ClipWeight> clips;
+    std::vector<ClipWeight>& clips = motionClips;
     for (const Span& sp : spans) {
         if (sp.layer != 0 || sp.state < 0 || sp.weight <= 0.0f) continue;
         const StateDef& s = controller->layers[0].states[static_cast<size_t>(sp.state)];
