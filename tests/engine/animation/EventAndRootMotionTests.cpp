@@ -187,3 +187,34 @@ TEST(AnimatorRootMotion, BlendTreeSpeedFollowsItsParameter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorRootMotion, TwoDimensionalBlendIsExactAtItsChildrenAndLinearBetweenNeighbours) {
+    Fixture s(Controller(R"({
+      "parameters": [{"name": "FlyX", "type": "float"}, {"name": "FlyZ", "type": "float"}],
+      "clips": [ {"name": "hover", "length": 1, "loop": true, "rootMotion": [{"time": 0, "velocity": [0, 0, 0]}]},
+                 {"name": "fwd", "length": 1, "loop": true, "rootMotion": [{"time": 0, "velocity": [0, 0, 1]}]},
+                 {"name": "back", "length": 1, "loop": true, "rootMotion": [{"time": 0, "velocity": [0, 0, -1]}]},
+                 {"name": "left", "length": 1, "loop": true, "rootMotion": [{"time": 0, "velocity": [-1, 0, 0]}]},
+                 {"name": "right", "length": 1, "loop": true, "rootMotion": [{"time": 0, "velocity": [1, 0, 0]}]} ],
+      "layers": [ {"name": "Base Layer", "states": [ {"name": "Fly", "motion": {"blend2D": ["FlyX", "FlyZ"], "children": [
+          {"position": [0, 0], "motion": "hover"}, {"position": [0, 1], "motion": "fwd"}, {"position": [0, -1], "motion": "back"},
+          {"position": [-1, 0], "motion": "left"}, {"position": [1, 0], "motion": "right"}]}} ]} ]
+    })"));
+    s.animator->applyRootMotion = false;
+    struct Case {
+        float x, z;
+        Vec3 velocity;
+    };
+    for (const Case c : {Case{0, 1, {0, 0, 1}}, Case{-1, 0, {-1, 0, 0}}, Case{0, 0, {0, 0, 0}}, Case{0.5f, 0, {0.5f, 0, 0}},
+                         Case{0, -0.25f, {0, 0, -0.25f}}, Case{3, 0, {1, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.z);
+        s.animator->SetFloat("FlyX", c.x);
+        s.animator->SetFloat("FlyZ", c.z);
+        s.Tick(0.1f);
+        EXPECT_NEAR(glm::length(s.animator->Velocity() - c.velocity), 0.0f, 1e-4f);
+    }
+}
+
+}  // namespace

@@ -123,6 +123,7 @@ Arm BuildArm(Fixture& s) {
 class Reacher : public Component, public IAnimatorIKHandler {
 public:
     Vec3 target{0.0f};
+    Quat handRotation = EulerToQuat({0, 90, 0});
     float weight = 1.0f;
     Vec3 lookAt{0.0f};
     float lookWeight = 0.0f;
@@ -132,6 +133,8 @@ public:
         layers.push_back(layer);
         a.SetIKPosition(AvatarIKGoal::RightHand, target);
         a.SetIKPositionWeight(AvatarIKGoal::RightHand, weight);
+        a.SetIKRotation(AvatarIKGoal::RightHand, handRotation);
+        a.SetIKRotationWeight(AvatarIKGoal::RightHand, weight);
         a.SetLookAtPosition(lookAt);
         a.SetLookAtWeight(lookWeight, 0.0f, 1.0f, 0.0f, clamp);
     }
@@ -165,6 +168,7 @@ TEST(AnimatorIK, HandReachesAReachableGoalAndStretchesTowardsAFarOne) {
             EXPECT_NEAR(glm::length(hand - shoulder), 0.6f, 1e-3f);
             EXPECT_LT(AngleBetween(hand - shoulder, c.target - shoulder), 0.5f);
         }
+        EXPECT_LT(AngleBetween(arm.hand->GetTransform().Rotation(), r.handRotation), 0.01f);
         // Bone lengths are kept.
         EXPECT_NEAR(glm::length(arm.lower->GetTransform().Position() - shoulder), 0.3f, 1e-4f);
         EXPECT_EQ(r.layers, std::vector<int>{0});
