@@ -155,8 +155,9 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             }
         } else if (kind == "device") {
             l.kind = InputScriptLine::Kind::Device;
-            if (f.size() != 3 || !InputSourceFromName(f[2])) {
-                bad("expected \"<frame> device KeyboardMouse|Gamepad|Touch|Script\"");
+            const auto d = f.size() == 3 ? InputSourceFromName(f[2]) : std::nullopt;
+            if (!d || (*d != InputSource::KeyboardMouse && *d != InputSource::Gamepad && *d != InputSource::Touch)) {
+                bad("expected \"<frame> device KeyboardMouse|Gamepad|Touch\"");
                 continue;
             }
             l.name = std::string(f[2]);

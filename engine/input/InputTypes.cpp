@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)
 constexpr std::array<std::string_view, static_cast<size_t>(GamepadAxis::Count)> padAxisNames = {
     "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
 constexpr std::array<std::string_view, InputSourceCount> sourceNames = {"KeyboardMouse", "Gamepad", "Touch",
-                                                                        "Script"};
+                                                                        "Script", "OnScreen"};
 constexpr std::array<std::string_view, 5> phaseNames = {"began", "moved", "stationary", "ended", "canceled"};
 
 template <class E, size_t N>

@@ -10,9 +10,11 @@
 
 namespace Engine {
 
-// Who wrote a value into the touch-controls kit. Also the "device" of the last-used-device rule.
-enum class InputSource : uint8_t { KeyboardMouse = 0, Gamepad = 1, Touch = 2, Script = 3 };
-constexpr int InputSourceCount = 4;
+// Who wrote a value into the touch-controls kit. KeyboardMouse, Gamepad and Touch are also the devices of
+// the last-used-device rule; the on-screen widgets (OnScreen) and a replayed script (Script) are not
+// devices of their own.
+enum class InputSource : uint8_t { KeyboardMouse = 0, Gamepad = 1, Touch = 2, Script = 3, OnScreen = 4 };
+constexpr int InputSourceCount = 5;
 
 enum class Key : uint16_t {
     Unknown = 0,
@@ -46,6 +48,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};
     glm::vec2 deltaPosition{0.0f};  // pixels moved since the previous frame; 0 in the began phase
+    InputSource source = InputSource::Touch;  // the mouse's left button is a finger of KeyboardMouse
 };
 
 std::string_view KeyName(Key key);  // "Space", "A", "LeftShift"; "Unknown" outside the range

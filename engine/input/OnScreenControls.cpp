@@ -122,10 +122,10 @@ void OnScreenControls::Release(Widget& w) {
 
 void OnScreenControls::Write(Widget& w) {
     switch (w.kind) {
-        case Kind::Button: kit->SetButton(w.name, !w.fingers.empty(), InputSource::Touch); break;
+        case Kind::Button: kit->SetButton(w.name, !w.fingers.empty(), InputSource::OnScreen); break;
         case Kind::Joystick:
-            kit->SetAxis(w.hAxis, w.value.x, InputSource::Touch);
-            kit->SetAxis(w.vAxis, w.value.y, InputSource::Touch);
+            kit->SetAxis(w.hAxis, w.value.x, InputSource::OnScreen);
+            kit->SetAxis(w.vAxis, w.value.y, InputSource::OnScreen);
             break;
         case Kind::Pad: break;  // momentary values, written in Update
     }
@@ -185,8 +185,8 @@ void OnScreenControls::Update() {
     const Touch* t = kit->FindTouch(pad.fingers.front());
     if (!t || t->phase != TouchPhase::Moved) return;
     const float perPixel = pad.radius / std::max(1.0f, kit->ScreenDpi());
-    kit->SetAxisMomentary(pad.hAxis, std::clamp(t->deltaPosition.x * perPixel, -1.0f, 1.0f), InputSource::Touch);
-    kit->SetAxisMomentary(pad.vAxis, std::clamp(t->deltaPosition.y * perPixel, -1.0f, 1.0f), InputSource::Touch);
+    kit->SetAxisMomentary(pad.hAxis, std::clamp(t->deltaPosition.x * perPixel, -1.0f, 1.0f), InputSource::OnScreen);
+    kit->SetAxisMomentary(pad.vAxis, std::clamp(t->deltaPosition.y * perPixel, -1.0f, 1.0f), InputSource::OnScreen);
 }
 
 glm::vec2 OnScreenControls::KnobOffset(std::string_view joystick) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen touch widgets: buttons, virtual joysticks and the view pad. They read the kit's raw
-// touches each frame and write buttons and axes back with source Touch. Rectangles are screen pixels
+// touches each frame and write buttons and axes back as source OnScreen (the finger itself already made
+// its device, Touch or KeyboardMouse for the mouse's left button, the last-used one). Rectangles are screen pixels
 // (origin lower-left, y up); the GUI keeps them in step with its layout and says which widgets its
 // current panel shows (SetEnabled).
 //

@@ -58,12 +58,13 @@ void TouchControls::BeginFrame() {
 }
 
 void TouchControls::Note(InputSource source) {
-    if (source == InputSource::Script) return;
+    if (source == InputSource::Script || source == InputSource::OnScreen) return;
     SetLastDevice(source);
 }
 
 void TouchControls::SetLastDevice(InputSource device) {
-    if (!ValidSource(device) || device == lastDevice) return;
+    if (device != InputSource::KeyboardMouse && device != InputSource::Gamepad && device != InputSource::Touch) return;
+    if (device == lastDevice) return;
     lastDevice = device;
     DeviceChanged.Invoke(device);
 }
@@ -186,7 +187,7 @@ void TouchControls::TouchBegan(int fingerId, glm::vec2 position, InputSource sou
         touches.erase(touches.begin() + i);
         touchSlots.erase(touchSlots.begin() + i);
     }
-    touches.push_back({fingerId, TouchPhase::Began, position, glm::vec2(0.0f)});
+    touches.push_back({fingerId, TouchPhase::Began, position, glm::vec2(0.0f), source});
     touchSlots.push_back({position, false, false});
     Note(source);
 }

@@ -12,7 +12,7 @@
 // reads the value of largest magnitude (the earlier source in InputSource order wins a tie).
 //
 // Last-used device: every press, non-zero axis value and touch notes its source as the last-used device
-// (script writes do not; a replay restores the recorded device itself). The on-screen controls are meant
+// (script and on-screen widget writes do not; a replay restores the recorded device itself). The on-screen controls are meant
 // to be hidden while the last-used device is the game controller.
 //
 // Reading a name nothing has written answers "not held" or 0. Main thread only.

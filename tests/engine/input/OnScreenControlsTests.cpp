@@ -79,6 +79,16 @@ TEST_F(OnScreenButtons, DisabledAndBlockedButtonsCaptureNothing) {
     EXPECT_FALSE(kit.GetButton("JumpButton")) << "hiding the panel lets go at once";
 }
 
+TEST_F(OnScreenButtons, AMouseClickOnAButtonKeepsKeyboardAndMouseAsTheDevice) {
+    controls.AddButton("JumpButton", {{0.0f, 0.0f}, {100.0f, 100.0f}});
+    kit.SetLastDevice(InputSource::Gamepad);
+    Frame([&] { kit.TouchBegan(TouchControls::MouseFingerId, {10.0f, 10.0f}, InputSource::KeyboardMouse); });
+    EXPECT_TRUE(kit.GetButtonDown("JumpButton"));
+    EXPECT_EQ(kit.LastDevice(), InputSource::KeyboardMouse);
+    kit.SetButton("JumpButton", false, InputSource::KeyboardMouse);  // a key source letting go of its own
+    EXPECT_TRUE(kit.GetButton("JumpButton")) << "does not release the on-screen press";
+}
+
 using ViewPad = Fixture;
 
 TEST_F(ViewPad, TurnsByFingerMovementAndTakesOverSlidingTouchesOnlyWhenAllowed) {
