@@ -1,6 +1,11 @@
 #include "app/Scenes.h"
 
 #include "content/testscene/TestScene.h"
+#if defined(HAVE_SC_CONTENT_CITY) && defined(HAVE_SC_CONTENT_HERO)
+#include "content/city/CitySceneBuilder.h"
+#include "content/hero/HeroTemplate.h"
+#define SC_APP_CITY 1
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -11,6 +16,20 @@ namespace App::Main {
 
 void RegisterScenes() {
     Engine::SceneRegistry::Register(Content::TestSceneName, -1, Content::BuildTestScene);
+#ifdef SC_APP_CITY
+    Content::Hero::RegisterHero();
+    // The city as generated, with the hero at his start marker and the follow camera.
+    Content::City::RegisterCityScene();
+    if (const Engine::SceneDefinition* city = Engine::SceneRegistry::Find(Content::City::CitySceneName)) {
+        Engine::SceneDefinition withHero = *city;
+        Engine::SceneBuilder buildCity = city->builder;
+        withHero.builder = [buildCity](Engine::Scene& scene) {
+            if (buildCity) buildCity(scene);
+            Content::Hero::PlaceHero(scene);
+        };
+        Engine::SceneRegistry::Register(std::move(withHero));
+    }
+#endif
 }
 
 std::string DefaultScene() {
