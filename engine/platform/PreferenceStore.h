@@ -8,6 +8,7 @@
 // unreadable when opened is moved aside (kept for inspection, "<file>.corrupt-<unix seconds>"), logged,
 // and replaced by the last good backup ("<file>.bak", written at every successful open and clean close) or
 // by an empty store.
+// Main thread only; nothing is locked.
 #include <cstdint>
 #include <string>
 #include <string_view>
