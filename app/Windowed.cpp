@@ -324,7 +324,8 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
         if (showHelp) {
             float top = showStats ? 76.0f : 8.0f;
             int lines = 1 + static_cast<int>(std::count(helpText.begin(), helpText.end(), '\n'));
-            ov.AddRect(Vec2(8.0f, top), Vec2(std::min(static_cast<float>(w) - 16.0f, 900.0f), 20.0f * static_cast<float>(lines) + 12.0f),
+            float lineH = font.Loaded() ? font.LineHeight(Engine::Font::QuantizeSize(16.0f)) : 0.0f;
+            ov.AddRect(Vec2(8.0f, top), Vec2(std::min(static_cast<float>(w) - 16.0f, 720.0f), lineH * static_cast<float>(lines) + 12.0f),
                        Vec4(0, 0, 0, 0.7f));
             ov.AddText(&font, helpText, Vec2(14.0f, top + 6.0f), 16.0f, Vec4(1, 1, 1, 1));
         }

@@ -27,7 +27,7 @@ void AddRevolution(std::vector<MeshVertex>& v, std::vector<uint32_t>& idx, int s
         for (int s = 0; s <= segments; ++s) {
             float a = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
             float c = std::cos(a), sn = std::sin(a);
-            v.push_back({{ry.x * c, ry.y, ry.x * sn}, glm::normalize(Vec3(nr.x * c, nr.y, nr.x * sn))});
+            v.push_back({{ry.x * c, ry.y, ry.x * sn}, glm::normalize(Vec3(nr.x * c, nr.y, nr.x * sn)), Vec4(1.0f)});
         }
     }
     uint32_t stride = static_cast<uint32_t>(segments + 1);
@@ -44,10 +44,10 @@ void AddRevolution(std::vector<MeshVertex>& v, std::vector<uint32_t>& idx, int s
 void AddDisc(std::vector<MeshVertex>& v, std::vector<uint32_t>& idx, int segments, float radius, float y, bool up) {
     uint32_t centre = static_cast<uint32_t>(v.size());
     Vec3 n(0.0f, up ? 1.0f : -1.0f, 0.0f);
-    v.push_back({{0.0f, y, 0.0f}, n});
+    v.push_back({{0.0f, y, 0.0f}, n, Vec4(1.0f)});
     for (int s = 0; s <= segments; ++s) {
         float a = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
-        v.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
+        v.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n, Vec4(1.0f)});
     }
     for (int s = 0; s < segments; ++s) {
         uint32_t a = centre + 1 + static_cast<uint32_t>(s), b = a + 1;
@@ -172,19 +172,19 @@ std::shared_ptr<Mesh> Mesh::MakeQuad(float sizeX, float sizeY) {
 void MeshBuilder::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
     Vec3 n = SafeNormalize(glm::cross(b - a, c - a), Vec3(0.0f, 1.0f, 0.0f));
     uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.push_back({a, n});
-    vertices.push_back({b, n});
-    vertices.push_back({c, n});
+    vertices.push_back({a, n, color});
+    vertices.push_back({b, n, color});
+    vertices.push_back({c, n, color});
     indices.insert(indices.end(), {base, base + 1, base + 2});
 }
 
 void MeshBuilder::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
     Vec3 n = SafeNormalize(glm::cross(b - a, c - a), Vec3(0.0f, 1.0f, 0.0f));
     uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.push_back({a, n});
-    vertices.push_back({b, n});
-    vertices.push_back({c, n});
-    vertices.push_back({d, n});
+    vertices.push_back({a, n, color});
+    vertices.push_back({b, n, color});
+    vertices.push_back({c, n, color});
+    vertices.push_back({d, n, color});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -206,7 +206,7 @@ void MeshBuilder::AddMesh(const Mesh& mesh, const Mat4& transform) {
     glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
     uint32_t base = static_cast<uint32_t>(vertices.size());
     for (const auto& v : mesh.Vertices())
-        vertices.push_back({Vec3(transform * Vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal, v.normal)});
+        vertices.push_back({Vec3(transform * Vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal, v.normal), color * v.color});
     bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
     const auto& src = mesh.Indices();
     for (size_t i = 0; i + 2 < src.size(); i += 3) {

@@ -23,6 +23,7 @@ enum class PrimitiveType {
 struct MeshVertex {
     Vec3 position{0.0f};
     Vec3 normal{0.0f, 1.0f, 0.0f};
+    Vec4 color{1.0f};  // multiplies the material colour: merged meshes keep each part's colour
 };
 
 class Mesh {
@@ -65,12 +66,15 @@ private:
 // (a, b, c, ...) is the side cross(b - a, c - a) points to; the renderer culls back faces.
 class MeshBuilder {
 public:
+    // Colour of the faces added from now on (multiplied with the renderer's material colour).
+    void SetColor(const Vec4& c) { color = c; }
     // Adds a flat quad a-b-c-d (its front as for a triangle a, b, c).
     void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d);
     void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c);
     // Adds an axis-aligned box given its centre and full size, all six faces outward.
     void AddBox(const Vec3& centre, const Vec3& size);
-    // Appends another mesh moved by a transform matrix (normals follow the rotation).
+    // Appends another mesh moved by a transform matrix (normals follow the rotation), in the current
+    // colour times its own vertex colours. Many static parts of one look merged this way draw in one call.
     void AddMesh(const Mesh& mesh, const Mat4& transform);
     size_t VertexCount() const { return vertices.size(); }
     std::shared_ptr<Mesh> Build(std::string name) const;
@@ -78,6 +82,7 @@ public:
 private:
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    Vec4 color{1.0f};
 };
 
 }  // namespace Engine

@@ -22,6 +22,7 @@ layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissive;
+layout(location = 8) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
@@ -32,7 +33,7 @@ void main() {
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = transpose(inverse(mat3(m))) * aNormal;
-  vColor = iColor;
+  vColor = iColor * aColor;
   vEmissive = iEmissive;
   gl_Position = uViewProj * w;
 }

@@ -380,3 +380,33 @@ TEST_F(RenderTest, LinesParticlesAndDecalsShow) {
     glm::u8vec4 corner = at(Vec3(4.0f + 0.65f, 4.0f + 0.65f, 0.0f));
     EXPECT_FALSE(corner.r > 200 && corner.g > 200 && corner.b > 200) << "particles are round, not square";
 }
+
+// Static parts merged into one mesh keep their own colours and draw in one call.
+TEST_F(RenderTest, MergedMeshKeepsEachPartsColourInOneDraw) {
+    World world;
+    auto& reg = RenderRegistry::Of(world);
+    reg.settings.fogMode = FogMode::Off;
+    MeshBuilder b;
+    b.SetColor(Red);
+    b.AddBox(Vec3(-2.0f, 0.0f, 0.0f), Vec3(1.5f));
+    b.SetColor(Blue);
+    b.AddBox(Vec3(2.0f, 0.0f, 0.0f), Vec3(1.5f));
+    std::shared_ptr<const Mesh> merged = b.Build("TwoBoxes");
+    GameObject& o = world.CreateObject("Merged");
+    Material unlit;
+    unlit.unlit = true;
+    o.AddComponent<MeshRenderer>(merged, unlit);
+    GameObject& camObj = world.CreateObject("Camera");
+    camObj.GetTransform().SetPosition(Vec3(0.0f, 0.0f, -8.0f));
+    Camera& cam = camObj.AddComponent<Camera>();
+    world.Tick(1.0f / 60.0f);
+    renderer->Render(world);
+    Bitmap img = renderer->ReadPixels();
+    auto at = [&](const Vec3& p) {
+        Vec3 s = cam.WorldToScreenPoint(p, W, H);
+        return img.At(static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_TRUE(Reddish(at(Vec3(-2.0f, 0.0f, -0.75f))));
+    EXPECT_TRUE(Bluish(at(Vec3(2.0f, 0.0f, -0.75f))));
+    EXPECT_EQ(renderer->Stats().batches, 1);
+}
