@@ -213,7 +213,9 @@ void Animator::EnterState(int layerIndex, Playback& play, int state, float time)
 
 void Animator::LeaveState(int layerIndex, Playback& play, float weight) {
     if (play.state < 0) return;
-    spans.push_back({layerIndex, play.state, play.spanStart, play.time, play.spanInclusive, weight});
+    // A state entered and left again within one update without playing passes none of its keys.
+    const bool inclusive = play.spanInclusive && play.time != play.spanStart;
+    spans.push_back({layerIndex, play.state, play.spanStart, play.time, inclusive, weight});
     stateCalls.push_back({layerIndex, play.state, play.time, false});
     play = Playback{};
 }

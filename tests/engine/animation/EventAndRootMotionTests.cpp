@@ -218,3 +218,19 @@ TEST(AnimatorRootMotion, TwoDimensionalBlendIsExactAtItsChildrenAndLinearBetween
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorEvents, AStateReplacedBeforeItPlaysFiresNothing) {
+    Fixture s(Controller(R"({
+      "clips": [ {"name": "a", "length": 1, "events": [{"function": "AEnter", "time": 0}]},
+                 {"name": "b", "length": 1, "events": [{"function": "BEnter", "time": 0}]} ],
+      "layers": [ {"name": "Base Layer", "defaultState": "A", "states": [ {"name": "A", "motion": "a"}, {"name": "B", "motion": "b"} ]} ]
+    })"));
+    s.animator->Play("B");  // before the first evaluation, as a pooled character's reset does
+    s.Tick(0.1f);
+    EXPECT_EQ(s.events->Count("AEnter"), 0);
+    EXPECT_EQ(s.events->Count("BEnter"), 1);
+}
+
+}  // namespace
