@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,6 +38,16 @@ int main(int argc, char** argv) {
     const Content::City::CityLayout& city = Content::City::DefaultCity();
     const Content::City::Marker* start = city.FindMarker("PlayerInitPosition");
     Engine::Vec3 s = start ? start->position : Engine::Vec3(0.0f);
+    // A street with an S-bend, seen from above its middle.
+    Engine::Vec3 bend(0.0f);
+    for (const auto& st : city.streets) {
+        Engine::Vec3 a = st.centreLine.front(), b = st.centreLine.back();
+        bool straightEnds = std::abs(a.x - b.x) < 0.01f || std::abs(a.z - b.z) < 0.01f;
+        if (st.centreLine.size() > 20 && straightEnds) {
+            bend = (a + b) * 0.5f;
+            break;
+        }
+    }
     struct View {
         const char* file;
         Engine::Vec3 eye, target;
@@ -46,6 +57,8 @@ int main(int argc, char** argv) {
         {"city-above.png", {0.0f, 480.0f, -420.0f}, {0.0f, 0.0f, -20.0f}, 55.0f},
         {"city-street.png", s + Engine::Vec3(4.0f, 1.7f, -8.0f), s + Engine::Vec3(60.0f, 1.0f, -14.0f), 65.0f},
         {"city-oblique.png", {-120.0f, 60.0f, -160.0f}, {-20.0f, 0.0f, -40.0f}, 60.0f},
+        {"city-bend.png", bend + Engine::Vec3(0.0f, 70.0f, -45.0f), bend, 60.0f},
+        {"city-corner.png", {150.0f, 45.0f, -150.0f}, {200.0f, 0.0f, -200.0f}, 60.0f},
     };
     int failures = 0;
     for (const View& v : views) {

@@ -205,7 +205,7 @@ TEST(CitySceneRuns, LoadsThroughTheSceneListTicksWithoutErrorsAndHashesAlikeTwic
             ASSERT_TRUE(op->IsDone());
         }
         EXPECT_EQ(w.ActiveScene().Name(), "SmallCity (Simple)");
-        for (int i = 0; i < 60; ++i) w.Tick(1.0f / 60.0f);
+        for (int i = 0; i < 600; ++i) w.Tick(1.0f / 60.0f);  // what `smallcity --headless --ticks 600` runs
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
         EXPECT_NE(w.GetSystem<Engine::NavigationWorld>(), nullptr);
         hashes[run] = w.StateHash();
