@@ -99,11 +99,11 @@ std::vector<std::string> RunPile(uint64_t seed) {
     s.Floor();
     Engine::Random random(seed);
     for (int i = 0; i < 12; ++i) {
-        auto& o = s.Object("Ball" + std::to_string(i),
+        auto& o = s.Object(Numbered("Ball", i),
                            Vec3(random.Range(-1.0f, 1.0f), 1.0f + i * 0.8f, random.Range(-1.0f, 1.0f)));
         s.Sphere(o, 0.4f);
         s.Body(o, 1.0f);
-        o.AddComponent<ContactProbe>(log, "b" + std::to_string(i));
+        o.AddComponent<ContactProbe>(log, Numbered("b", i));
     }
     s.Flush();
     s.Step(120);

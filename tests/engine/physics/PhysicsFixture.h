@@ -19,6 +19,13 @@ namespace PhysicsTest {
 
 using Engine::Vec3;
 
+// "name7"; spelled out because GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+inline std::string Numbered(const char* name, int n) {
+    std::string s(name);
+    s += std::to_string(n);
+    return s;
+}
+
 struct ContactLog {
     std::vector<std::string> lines;
     int Count(const std::string& s) const {

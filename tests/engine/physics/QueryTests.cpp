@@ -118,7 +118,7 @@ TEST(Queries, OverlapSphereReturnsExactlyTheCollidersInside) {
     // origin touches S_i once r >= 2i - 1.
     std::vector<Engine::GameObject*> balls;
     for (int i = 0; i < 4; ++i) {
-        auto& o = s.Object("S" + std::to_string(i), Vec3(2.0f * i, 0, 0));
+        auto& o = s.Object(Numbered("S", i), Vec3(2.0f * i, 0, 0));
         s.Sphere(o, 1.0f, i == 1);
         balls.push_back(&o);
     }

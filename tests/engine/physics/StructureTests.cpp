@@ -109,7 +109,7 @@ TEST(Structure, DestroyingTheOtherObjectInsideAContactCallIsSafe) {
     auto& floor = s.Floor();
     auto& killer = floor.AddComponent<DestroyOnContact>();
     for (int i = 0; i < 3; ++i) {
-        auto& o = s.Object("Ball" + std::to_string(i), Vec3(i * 2.0f, 0.45f, 0));
+        auto& o = s.Object(Numbered("Ball", i), Vec3(i * 2.0f, 0.45f, 0));
         s.Sphere(o, 0.5f);
         s.Body(o);
         o.AddComponent<ContactProbe>(log, "ball");
