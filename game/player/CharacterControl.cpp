@@ -114,10 +114,12 @@ void CharacterControl::HandleAirborneMovement() {
     if (!rb) return;
     Engine::PhysicsWorld* physics = GetWorld().GetSystem<Engine::PhysicsWorld>();
     const Engine::Vec3 g = physics ? physics->Gravity() : Engine::Vec3(0.0f, -9.81f, 0.0f);
-    Engine::Vec3 force = g * m_GravityMultiplier - g;
+    // The extra gravity is an acceleration, so that the total in the air is m_GravityMultiplier world
+    // gravities whatever the body's mass (as a plain force it would vanish on a 75 kg hero).
+    rb->AddForce(g * m_GravityMultiplier - g, Engine::ForceMode::Acceleration);
     const Engine::Vec3 localVelocity = GetTransform().InverseTransformDirection(rb->Velocity());
-    if (localVelocity.z < 1.0f) force += GetTransform().Forward() * maxAirborneMoveForce * m_ForwardAmount;
-    rb->AddForce(force, Engine::ForceMode::Force);
+    if (localVelocity.z < 1.0f)
+        rb->AddForce(GetTransform().Forward() * maxAirborneMoveForce * m_ForwardAmount, Engine::ForceMode::Force);
     m_GroundCheckDistance = rb->Velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.15f;
 }
 

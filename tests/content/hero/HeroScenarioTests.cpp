@@ -1,0 +1,111 @@
+// The hero in the real city, driven by an input script the way a replay drives him.
+#include "content/city/CitySceneBuilder.h"
+#include "content/hero/HeroTemplate.h"
+
+#include "game/core/Tags.h"
+#include "game/player/CharacterControl.h"
+#include "game/player/CharacterModesHandler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
+#include "engine/core/World.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/TouchControls.h"
+#include "engine/platform/SceneLoader.h"
+#include "engine/platform/SceneRegistry.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+struct CityRun {
+    Engine::World world{11};
+    Engine::TouchControls* kit = nullptr;
+    Engine::GameObject* hero = nullptr;
+
+    CityRun() {
+        Content::Hero::RegisterHero();
+        Content::City::RegisterCityScene();
+        const Engine::SceneDefinition* city = Engine::SceneRegistry::Find(Content::City::CitySceneName);
+        EXPECT_NE(city, nullptr);
+        Engine::SceneBuilder buildCity = city ? city->builder : Engine::SceneBuilder{};
+        Engine::SceneRegistry::Register("HeroScenarioCity", -1, [buildCity](Engine::Scene& s) {
+            if (buildCity) buildCity(s);
+            Content::Hero::PlaceHero(s);
+        });
+        Engine::SceneLoader::Of(world).LoadScene("HeroScenarioCity");
+        kit = &Engine::TouchControls::Of(world);
+        hero = world.FindWithTag(App::Tags::Player);
+    }
+
+    // Plays a script to its end; returns the frames played.
+    int Play(const std::string& text) {
+        Engine::InputPlayer player(*kit, Engine::InputScript::Parse(text, "scenario.txt"));
+        int frames = 0;
+        for (;;) {
+            kit->BeginFrame();
+            if (!player.ApplyFrame()) break;
+            world.Tick(Frame);
+            ++frames;
+        }
+        return frames;
+    }
+    Engine::Vec3 Position() const { return hero->GetTransform().Position(); }
+};
+
+float Flat(const Engine::Vec3& a, const Engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+TEST(HeroScenario, WalksRunsAndJumpsInTheCityAndTheDumpTellsWhereHeEnded) {
+    Engine::LogCapture log(false);
+    CityRun run;
+    ASSERT_NE(run.hero, nullptr);
+    run.Play("0 end\n30 end\n");  // settle on the ground
+    const Engine::Vec3 start = run.Position();
+    const Engine::Vec3 facing = run.hero->GetTransform().Forward();
+
+    // Walk: half a push forward with Left Shift halving it again would creep; a half push walks.
+    const int walked = run.Play("version 1\n0 axis VerticalJoystick -0.5\n840 axis VerticalJoystick 0\n870 end\n");
+    EXPECT_EQ(walked, 870);
+    const Engine::Vec3 afterWalk = run.Position();
+    EXPECT_NEAR(Flat(afterWalk, start), 20.0f, 2.5f) << "14 s at the walk clip's 1.5 m/s";
+    EXPECT_LT(glm::dot(afterWalk - start, facing), -17.0f) << "turned round and walked straight away from the marker's facing";
+
+    // Run for 3 s, jump while running, land and stop.
+    run.Play("0 axis VerticalJoystick -1\n180 button JumpButton 1\n181 button JumpButton 0\n190 end\n");
+    const Engine::Vec3 ranTo = run.Position();
+    EXPECT_GT(Flat(ranTo, afterWalk), 11.0f) << "the run clip is faster than walking";
+    EXPECT_GT(ranTo.y, 0.5f) << "in the air";
+    run.Play("60 axis VerticalJoystick 0\n180 end\n");
+    const Engine::Vec3 afterRun = run.Position();
+    EXPECT_NEAR(afterRun.y, start.y, 0.05f) << "back on the ground";
+
+    nlohmann::json dump = nlohmann::json::parse(Engine::WriteStateDump(run.world));
+    ASSERT_TRUE(dump["hero"]["present"].get<bool>());
+    EXPECT_TRUE(dump["hero"]["grounded"].get<bool>());
+    EXPECT_EQ(dump["hero"]["mode"].get<std::string>(), "Default");
+    EXPECT_NEAR(dump["hero"]["position"][0].get<double>(), afterRun.x, 1e-3);
+    EXPECT_NEAR(dump["hero"]["position"][2].get<double>(), afterRun.z, 1e-3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST(HeroScenario, JumpTakesTheHeroUpAndBackDown) {
+    CityRun run;
+    ASSERT_NE(run.hero, nullptr);
+    run.Play("30 end\n");
+    const float ground = run.Position().y;
+    run.Play("0 button JumpButton 1\n1 button JumpButton 0\n20 end\n");
+    EXPECT_GT(run.Position().y, ground + 1.0f);
+    EXPECT_FALSE(run.hero->GetComponent<App::Player::CharacterControl>()->Grounded());
+    run.Play("150 end\n");
+    EXPECT_NEAR(run.Position().y, ground, 0.05f);
+    EXPECT_TRUE(run.hero->GetComponent<App::Player::CharacterControl>()->Grounded());
+}
