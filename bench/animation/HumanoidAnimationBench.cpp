@@ -53,7 +53,7 @@ void AnimateCrowd(benchmark::State& state) {
             animators[i]->SetFloat("Turn", (frame % 50) < 25 ? 0.4f : -0.4f, 0.1f, 1.0f / 60.0f);
         system->Animate(1.0f / 60.0f);
     }
-    state.counters["us_per_humanoid"] = benchmark::Counter(
+    state.counters["per_humanoid"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
     state.SetItemsProcessed(state.iterations() * count);
