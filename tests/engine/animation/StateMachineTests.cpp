@@ -283,3 +283,46 @@ TEST(AnimatorHashTest, IsFnv1aOver32Bits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorStateMachine, ExitTimeSemanticsForLoopingAndOneShotStates) {
+    struct Case {
+        bool loop;
+        float exitTime;
+        float conditionFrom;  // seconds
+        float expectedFire;   // seconds
+    };
+    const Case cases[] = {
+        {true, 0.5f, 0.0f, 0.5f},   // first pass
+        {true, 0.5f, 0.8f, 1.5f},   // condition after the point: the next pass
+        {true, 1.5f, 0.0f, 1.5f},   // beyond one pass: once, at 1.5
+        {false, 0.5f, 0.8f, 0.8f},  // a one-shot past its exit time leaves as soon as the condition holds
+        {false, 0.5f, 0.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loop " << c.loop << " exit " << c.exitTime << " from " << c.conditionFrom);
+        char json[1024];
+        std::snprintf(json, sizeof json, R"({
+          "parameters": [{"name": "Go", "type": "bool"}],
+          "clips": [ {"name": "a", "length": 1.0, "loop": %s} ],
+          "layers": [ {"name": "Base Layer", "states": [
+              {"name": "A", "motion": "a", "transitions": [{"to": "B", "exitTime": %f, "duration": 0,
+                  "conditions": [{"parameter": "Go", "mode": "if"}]}]},
+              {"name": "B"} ]} ]
+        })", c.loop ? "true" : "false", static_cast<double>(c.exitTime));
+        Fixture s(Controller(json));
+        float t = 0.0f;
+        float fired = -1.0f;
+        for (int i = 0; i < 300 && fired < 0.0f; ++i) {
+            if (t >= c.conditionFrom - 1e-4f) s.animator->SetBool("Go", true);
+            s.Tick(0.03f);
+            t += 0.03f;
+            if (s.InState("B")) fired = t - s.animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        }
+        // Frames are 0.03 s; a condition written in a frame is seen in that frame's animation phase.
+        EXPECT_NEAR(fired, c.expectedFire, c.expectedFire == c.conditionFrom ? 0.031f : 1e-3f);
+    }
+}
+
+}  // namespace
