@@ -4,6 +4,7 @@
 #include "game/economy/SaveEntities.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 
@@ -370,4 +371,12 @@ TEST(SaveEntities, FullSaveIs47EntriesInOneCommit) {
         EXPECT_EQ(reopened.Keys().size(), 47u);
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(SaveEntities, StateDumpShowsTheSavedMoney) {
+    PreferenceStore store;
+    store.SetInt("SaveRoot>playerSave|Param:score", 250);
+    SaveScene scene(store, App::GameTitle::Unspecified);
+    const std::string text = Engine::WriteStateDump(scene.world);
+    EXPECT_NE(text.find("\"money\": 250"), std::string::npos) << text;
 }
