@@ -234,3 +234,61 @@ TEST(HumanoidController, EntryThroughTheOtherSidePlaysTheMirroredAnimation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mode of the hero: switching its flag on reaches its states in order, switching it off brings the
+// hero back to the ground. A table entry that cannot finish points at a missing or stuck transition.
+TEST(HumanoidController, EveryModeIsReachableAndLeadsBackToTheGround) {
+    struct Case {
+        const char* flag;
+        std::vector<const char*> on;   // states reached in order while the flag is set
+        std::vector<const char*> off;  // states reached in order after clearing it
+        bool airborneAfter = false;    // the mode ends in the air
+    };
+    const Case cases[] = {
+        {"UseBike", {"GetOnBike", "SittingOnBike"}, {"GetOffBike", "Grounded"}},
+        {"UseBicycle", {"GetOnBicycle", "SittingOnBicycle"}, {"GetOffBicycle", "Grounded"}},
+        {"UseGyroboard", {"GetOnGyroboard", "StandingOnGyroboard"}, {"GetOffGyroboard", "Grounded"}},
+        {"UseHelicopter", {"SittingInHelicopter"}, {"Grounded"}},
+        {"Climb", {"ClimbIdle"}, {"Grounded"}},
+        {"Rescue", {"Rescue"}, {"Grounded"}},
+        {"Investigate", {"Investigate"}, {"Grounded"}},
+        {"Fly", {"Fly"}, {"Airborne"}, true},
+        {"PullToRope", {"PullToRope"}, {"Airborne"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        Hero h;
+        h.Run(0.1f);
+        if (c.airborneAfter) h.animator->SetBool("OnGround", false);
+        h.animator->SetBool(c.flag, true);
+        for (const char* s : c.on) ASSERT_TRUE(h.RunUntil((std::string("Base Layer.") + s).c_str(), 3.0f)) << s;
+        h.Run(1.0f);
+        EXPECT_TRUE(h.In((std::string("Base Layer.") + c.on.back()).c_str()));  // stays while the flag holds
+        h.animator->SetBool(c.flag, false);
+        for (const char* s : c.off) ASSERT_TRUE(h.RunUntil((std::string("Base Layer.") + s).c_str(), 3.0f)) << s;
+        if (c.airborneAfter) {
+            h.animator->SetBool("OnGround", true);
+            EXPECT_TRUE(h.RunUntil("Base Layer.Grounded", 2.0f));
+        }
+    }
+}
+
+TEST(HumanoidController, ClimbingMovesWithItsFlagAndStandUpLeavesTheNullState) {
+    Hero h;
+    h.animator->SetBool("Climb", true);
+    ASSERT_TRUE(h.RunUntil("Base Layer.ClimbIdle", 1.0f));
+    h.animator->SetBool("ClimbMove", true);
+    ASSERT_TRUE(h.RunUntil("Base Layer.ClimbMove", 1.0f));
+    h.animator->SetBool("ClimbMove", false);
+    ASSERT_TRUE(h.RunUntil("Base Layer.ClimbIdle", 1.0f));
+
+    h.animator->Play("Base Layer.NullState");
+    h.Run(1.0f);
+    EXPECT_TRUE(h.In("Base Layer.NullState"));
+    h.animator->SetTrigger("StandUp");
+    EXPECT_TRUE(h.RunUntil("Base Layer.ClimbIdle", 1.0f));  // still climbing: the ground state hands over
+}
+
+}  // namespace
