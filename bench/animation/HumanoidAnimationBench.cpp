@@ -59,6 +59,42 @@ void AnimateCrowd(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The expensive end: every humanoid runs all four layers at full weight, cross-fades between states
+// every half second, blends its locomotion speed continuously and solves hand IK and look-at.
+void AnimateBusyCrowd(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    World world(7);
+    std::vector<Animator*> animators;
+    for (int i = 0; i < count; ++i) {
+        GameObject& o = world.CreateObject("Pedestrian");
+        o.GetTransform().SetPosition({static_cast<float>(i % 20) * 2.0f, 0.0f, static_cast<float>(i / 20) * 2.0f});
+        Animator& a = Content::AddHumanoidAnimator(o);
+        for (int l = 1; l < a.LayerCount(); ++l) a.SetLayerWeight(l, 1.0f);
+        a.SetFloat("Gun", 5.0f);
+        o.AddComponent<HandGoal>();
+        animators.push_back(&a);
+    }
+    world.Tick(0.02f);
+    AnimationSystem* system = world.GetSystem<AnimationSystem>();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < animators.size(); ++i) {
+            Animator* a = animators[i];
+            a->SetFloat("Forward", 0.5f + 0.5f * static_cast<float>((frame + static_cast<int>(i)) % 60) / 60.0f, 0.1f, 1.0f / 60.0f);
+            if ((frame + static_cast<int>(i)) % 30 == 0)
+                a->CrossFadeInFixedTime((frame / 30) % 2 ? "Base Layer.FightIdle" : "Base Layer.Grounded", 0.2f);
+            if ((frame + static_cast<int>(i)) % 45 == 0) a->SetTrigger("ThrowGrenade");
+        }
+        system->Animate(1.0f / 60.0f);
+    }
+    state.counters["per_humanoid"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 }  // namespace
 
 BENCHMARK(AnimateCrowd)->Arg(28)->Arg(280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnimateBusyCrowd)->Arg(28)->Arg(280)->Unit(benchmark::kMicrosecond);
