@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class btCollisionObject;
@@ -187,6 +188,7 @@ struct WorldImpl {
     std::vector<PairRecord> previous;  // last step
     std::vector<PairRecord> ended;     // in previous, not in current
     std::vector<ContactRecord> contactPool;
+    std::vector<std::pair<int, BodyState*>> writeOrder;  // (hierarchy depth, body), scratch of the step
     Collision scratch;  // handed to collision calls
     bool contactsReady = false;
 };

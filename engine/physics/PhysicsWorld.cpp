@@ -744,7 +744,8 @@ void PhysicsWorld::Simulate(float step) {
                 }
                 SetOwnObjectPose(c);
                 if (c.object && c.inWorld) w.world->updateSingleAabb(c.object.get());
-            } else if (FindLiveBody(c.collider->Owner()) != c.body) {
+            } else if (&c.collider->Owner() != &c.body->rb->Owner() && FindLiveBody(c.collider->Owner()) != c.body) {
+                // (A collider beside its own Rigidbody cannot have changed bodies: no walk for those.)
                 c.needsResolve = true;
                 relayered = true;
             } else {
@@ -805,9 +806,19 @@ void PhysicsWorld::Simulate(float step) {
     FinishVehicles(step);
     // Dynamic bodies write their pose back; then every version is recorded after all writes, so a parent
     // body moving its children's transforms does not read as a teleport of theirs.
+    // Parents before children: a parent's write moves its children's transforms, each child's own write
+    // then puts it where its body is.
     bool anyMoved = false;
+    w.writeOrder.clear();
     for (auto& bp : w.bodies) {
-        BodyState& b = *bp;
+        int depth = 0;
+        for (const GameObject* o = bp->rb->Owner().Parent(); o; o = o->Parent()) ++depth;
+        w.writeOrder.push_back({depth, bp.get()});
+    }
+    std::stable_sort(w.writeOrder.begin(), w.writeOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& entry : w.writeOrder) {
+        BodyState& b = *entry.second;
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
         const bool moving = rb.IsKinematic() ? false : (b.wasActive || body.isActive());

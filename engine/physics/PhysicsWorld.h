@@ -64,6 +64,7 @@ public:
     LayerMask CollisionMaskOf(int layer) const;  // the layers `layer` interacts with
 
     // ---- queries (they see the world as of the last step plus any structural change since) ----
+    // Infinite distances are cut at 10 km.
     // The first hit along a ray of at most maxDistance metres. Colliders the origin lies inside are
     // not reported (the ray passes through them). False for a zero direction.
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,

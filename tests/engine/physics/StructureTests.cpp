@@ -140,3 +140,29 @@ TEST(Structure, RestingBodiesKeepReportingStayWhileAsleep) {
     EXPECT_EQ(log.Count("crate.collisionExit:Floor"), 0);
 }
 
+
+TEST(Structure, NestedBodiesEachFollowTheirOwnMotion) {
+    // A body under another body's object (a ragdoll's bones): the parent's write-back moves the child's
+    // transform; the child must still end where its own body is, whichever body was added first.
+    for (bool childFirst : {false, true}) {
+        Scene s;
+        auto& hips = s.Object("Hips", Vec3(0, 10, 0));
+        s.Sphere(hips, 0.2f);
+        auto& thigh = s.Object("Thigh", Vec3(3, 12, 0), &hips);
+        s.Sphere(thigh, 0.2f);
+        Engine::Rigidbody* hipsBody = &s.Body(hips);
+        s.Body(thigh);
+        if (childFirst) hipsBody->SetEnabled(false);
+        s.Flush();
+        hipsBody->SetEnabled(true);  // now registered after the thigh
+        hipsBody->SetVelocity(Vec3(2, 0, 0));
+        s.Step(25);
+        const float t = 25 * Engine::Time::FixedStep;
+        const float fall = 0.5f * 9.81f * t * t;
+        EXPECT_NEAR(hips.GetTransform().Position().y, 10.0f - fall, 0.05f) << childFirst;
+        EXPECT_NEAR(hips.GetTransform().Position().x, 2.0f * t, 1e-3f) << childFirst;
+        EXPECT_NEAR(thigh.GetTransform().Position().y, 12.0f - fall, 0.05f) << childFirst;
+        // The parent's sideways motion is not the child's.
+        EXPECT_NEAR(thigh.GetTransform().Position().x, 3.0f, 1e-3f) << childFirst;
+    }
+}
