@@ -63,7 +63,8 @@ NavPathStatus NavMeshAgent::PathStatus() const { return pathStatus; }
 
 float NavMeshAgent::RemainingDistance() const {
     if (!nav) return 0.0f;
-    return nav->Impl().Remaining(*this, false, nullptr);
+    if (remainingCached && hasPath && !pending) return cachedRemaining;
+    return nav->Impl().Remaining(*this, nullptr);
 }
 
 void NavMeshAgent::ResetPath() {
@@ -95,6 +96,7 @@ void NavMeshAgent::SetNextPosition(const Vec3& position) {
     NavigationWorldImpl& w = nav->Impl();
     ag->corridor.movePosition(&position.x, w.mesh->Impl().query.get(), &w.Filter(filterSlot));
     dtVcopy(ag->npos, ag->corridor.getPos());
+    remainingCached = false;
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {

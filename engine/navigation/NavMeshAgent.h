@@ -83,6 +83,8 @@ private:
     friend struct NavigationWorldImpl;
 
     void ClearArrival() {
+        remainingCached = false;
+        tailValid = false;
         holding = false;
         approachSpeed = std::numeric_limits<float>::infinity();
     }
@@ -99,6 +101,14 @@ private:
     unsigned int requestedRef = 0;
     Vec3 destination{0.0f};
     NavAreaCosts costs;
+    float cachedRemaining = 0.0f;    // from the last crowd step; valid until the agent or its path changes
+    bool remainingCached = false;
+    // Length of the path beyond the crowd's last known corner, kept until that corner or the path changes.
+    mutable bool tailValid = false;
+    mutable float tailFrom[3] = {0, 0, 0};
+    mutable unsigned int tailPoly = 0;
+    mutable int tailPathCount = 0;
+    mutable float tailLength = 0.0f;
     float approachSpeed = std::numeric_limits<float>::infinity();  // braking limit near the stopping distance
     float appliedSpeed = -1.0f;      // the crowd parameters last handed over
     float appliedAccel = -1.0f;

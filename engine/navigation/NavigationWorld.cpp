@@ -240,6 +240,8 @@ bool NavigationWorldImpl::Plan(NavMeshAgent& a) {
     ag->targetPathqRef = DT_PATHQ_INVALID;
     ag->targetReplan = false;
     ag->targetReplanTime = 0.0f;
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                            DT_CROWDAGENT_MAX_CORNERS, &q, &filter);
     a.destination = targetPos;
     a.hasPath = true;
     a.ClearArrival();
@@ -253,6 +255,7 @@ void NavigationWorldImpl::FollowBody(NavMeshAgent& a) {
     if (dtVdistSqr(&body.x, ag->npos) < 1e-8f) return;
     ag->corridor.movePosition(&body.x, mesh->Impl().query.get(), &Filter(a.filterSlot));
     dtVcopy(ag->npos, ag->corridor.getPos());
+    a.remainingCached = false;
     const float gap = std::sqrt(dtVdist2DSqr(&body.x, ag->npos));
     if (gap <= FollowTolerance && std::abs(body.y - ag->npos[1]) <= NavPlacementHalfY) return;
     // Moved by other means: place it again where the body is and keep its destination.
@@ -266,7 +269,7 @@ void NavigationWorldImpl::FollowBody(NavMeshAgent& a) {
     }
 }
 
-float NavigationWorldImpl::Remaining(const NavMeshAgent& a, bool cheapOnly, bool* exact) const {
+float NavigationWorldImpl::Remaining(const NavMeshAgent& a, bool* exact) const {
     if (exact) *exact = true;
     if (a.pending) return std::numeric_limits<float>::infinity();
     if (!a.hasPath) return 0.0f;
@@ -285,38 +288,56 @@ float NavigationWorldImpl::Remaining(const NavMeshAgent& a, bool cheapOnly, bool
         }
         return d;
     };
-    if (cheapOnly) {
-        const float d = sum(ag->cornerVerts, ag->ncorners);
-        if (ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return d;
-        if (exact) *exact = false;
-        return d;
-    }
-    constexpr int Max = 64;
+    // The crowd keeps the next few corners; when the end is among them the sum is the answer.
+    const int n = ag->ncorners;
+    const float near = sum(ag->cornerVerts, n);
+    if (n == 0 || (ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) return near;
+    // Otherwise add the rest of the path beyond the last known corner, measured once per corner and path.
+    const float* last = &ag->cornerVerts[(n - 1) * 3];
+    const dtPolyRef lastPoly = ag->corridor.getLastPoly();
+    const int count = ag->corridor.getPathCount();
+    if (a.tailValid && dtVequal(a.tailFrom, last) && a.tailPoly == lastPoly && a.tailPathCount == count)
+        return near + a.tailLength;
+    constexpr int Max = 128;
     float verts[Max * 3];
     unsigned char flags[Max];
     dtPolyRef polys[Max];
-    const int n = ag->corridor.findCorners(verts, flags, polys, Max, mesh->Impl().query.get(), &Filter(a.filterSlot));
-    if (n > 0 && !(flags[n - 1] & DT_STRAIGHTPATH_END) && exact) *exact = false;
-    return sum(verts, n);
+    const int m = ag->corridor.findCorners(verts, flags, polys, Max, mesh->Impl().query.get(), &Filter(a.filterSlot));
+    const float total = sum(verts, m);
+    if (m > 0 && !(flags[m - 1] & DT_STRAIGHTPATH_END) && exact) *exact = false;
+    a.tailValid = true;
+    dtVcopy(a.tailFrom, last);
+    a.tailPoly = lastPoly;
+    a.tailPathCount = count;
+    a.tailLength = std::max(0.0f, total - near);
+    return total;
 }
 
 void NavigationWorldImpl::AfterStep(NavMeshAgent& a, float dt) {
     dtCrowdAgent* ag = Agent(a);
+    if (dt > 0.0f) a.remainingCached = false;  // the step moved it
     Transform& t = a.GetTransform();
     if (a.updatePosition) t.SetPosition(ToVec(ag->npos));
     if (a.updateRotation && dt > 0.0f) {
-        const Vec3 v(ag->vel[0], 0.0f, ag->vel[2]);
-        if (v.x * v.x + v.z * v.z > 0.0025f) {
-            const Quat target = LookRotation(glm::normalize(v));
-            t.SetRotation(RotateTowards(t.Rotation(), target, std::max(0.0f, a.angularSpeed) * dt));
+        // Turn about the vertical towards the velocity, keeping the object upright.
+        const float vx = ag->vel[0], vz = ag->vel[2];
+        if (vx * vx + vz * vz > 0.0025f) {
+            const Vec3 f = t.Forward();
+            const float turn = std::atan2(f.z * vx - f.x * vz, f.x * vx + f.z * vz) * Rad2Deg;  // to the right > 0
+            if (std::abs(turn) > 0.01f || std::abs(f.y) > 1e-4f) {
+                const float step = std::clamp(turn, -std::max(0.0f, a.angularSpeed) * dt, std::max(0.0f, a.angularSpeed) * dt);
+                const float yaw = std::atan2(f.x, f.z) * Rad2Deg + step;
+                t.SetRotation(AngleAxis(yaw, WorldUp()));
+            }
         }
     }
     // Corners are fresh only after a crowd step.
     if (dt <= 0.0f || !a.hasPath || a.pending || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
     const float hold = std::max(0.0f, a.stoppingDistance) + (a.holding ? 0.3f : 0.0f);
     bool exact = true;
-    float rem = Remaining(a, true, &exact);
-    if (!exact && rem <= hold) rem = Remaining(a, false, &exact);
+    const float rem = Remaining(a, &exact);
+    a.remainingCached = true;
+    a.cachedRemaining = rem;
     const bool holding = exact && rem <= hold;
     // Brake so as to come to rest at the stopping distance rather than overshoot it.
     const float approach = exact && a.stoppingDistance > 0.0f

@@ -60,7 +60,7 @@ struct NavigationWorldImpl {
     void DropCarving(NavMeshObstacle& o);
     void DropProxies(NavMeshObstacle& o);
     void RestoreProxies();
-    float Remaining(const NavMeshAgent& a, bool cheapOnly, bool* exact) const;
+    float Remaining(const NavMeshAgent& a, bool* exact) const;
 };
 
 }  // namespace Engine

@@ -271,3 +271,25 @@ TEST_F(NavAgents, DebugDrawShowsEachAgentWithItsPath) {
     // A 12-sided circle, the velocity, and at least two path legs round the block.
     EXPECT_GE(draw.lines.size(), 12u + 1u + 2u);
 }
+
+TEST_F(NavAgents, RemainingDistanceFollowsThePathRoundCorners) {
+    // Round two blocks: more corners than the crowd looks ahead to, so most of the distance lies beyond
+    // the corners it keeps.
+    NavMeshAgent& a = MakeAgent(Vec3(-42.0f, 0.0f, -42.0f));
+    const Vec3 goal(42.0f, 0.0f, 42.0f);
+    ASSERT_TRUE(a.SetDestination(goal));
+    world.Tick(Frame);
+    EXPECT_NEAR(a.RemainingDistance(), nav.CalculatePath(a.NextPosition(), goal).Length(), 0.3f);
+    int checks = 0;
+    for (int f = 0; f < 30 * 40 && a.RemainingDistance() > 1.0f; ++f) {
+        world.Tick(Frame);
+        if (f % 10 != 0) continue;
+        const std::vector<Vec3> corners = a.PathCorners();  // the agent's own path, measured in full
+        float length = 0.0f;
+        for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+        EXPECT_NEAR(a.RemainingDistance(), length, 0.05f) << "frame " << f;
+        ++checks;
+    }
+    EXPECT_GT(checks, 50);
+    EXPECT_LT(Horizontal(a.NextPosition(), goal), 1.0f);
+}
