@@ -188,6 +188,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     FrameTimes times;
     Clock::time_point last = Clock::now();
     const std::string helpText = HelpText(bindings);
+    const float dpi = renderer->DisplayDpi();
 
     auto setFocus = [&](bool on) {
         if (on == focused) return;
@@ -213,7 +214,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
         Clock::time_point frameStart = Clock::now();
         const int w = renderer->Width(), h = renderer->Height();
         kit.BeginFrame();
-        kit.SetScreen(w, h, 96.0f);
+        kit.SetScreen(w, h, dpi);
         ui.SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
 
         Engine::WindowEvent e;

@@ -2,14 +2,27 @@
 // and prints a state hash, so that runs can be compared.
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
+#if defined(HAVE_SC_RENDER)
+#include "app/Windowed.h"
+#endif
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/OnScreenControls.h"
+#include "engine/input/TouchControls.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PreferenceCommitter.h"
 #include "engine/platform/PreferenceStore.h"
+#if defined(HAVE_SC_AUDIO)
+#include "engine/audio/AudioSystem.h"
+#endif
+
+#include <memory>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -29,11 +42,34 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string dumpState;
+    std::string replay;
+    std::string record;
     bool quiet = false;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;
+    int screenshotAt = 0;
+    int frameCap = 0;
 };
 
 int RunHeadless(const Options& o, Engine::World& world) {
-    for (int i = 0; i < o.ticks; ++i) world.Tick(o.frameTime);
+    // A replay feeds the recorded input frame by frame; the run still lasts --ticks frames.
+    std::unique_ptr<Engine::InputPlayer> player;
+    Engine::TouchControls& kit = Engine::TouchControls::Of(world);
+    if (!o.replay.empty()) {
+        Engine::InputScript script = Engine::InputScript::LoadFile(o.replay);
+        if (!script.loaded || script.errors > 0) {
+            Engine::Log::Error("Replay '{}' is unreadable or has {} bad lines; refusing it.", o.replay, script.errors);
+            return 1;
+        }
+        player = std::make_unique<Engine::InputPlayer>(kit, std::move(script));
+    }
+    for (int i = 0; i < o.ticks; ++i) {
+        kit.BeginFrame();
+        if (player) player->ApplyFrame();
+        world.Tick(o.frameTime);
+    }
     if (!o.dumpState.empty()) {
         std::ofstream out(o.dumpState, std::ios::binary);
         if (!out) Engine::Log::Error("Cannot write the state dump to '{}'.", o.dumpState);
@@ -58,6 +94,15 @@ int main(int argc, char** argv) {
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data assets");
     cli.add_option("--dump-state", o.dumpState, "Write a JSON dump of the game state here at exit");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    cli.add_option("--replay", o.replay, "Play recorded input from this input script");
+    cli.add_option("--record", o.record, "Record this session's input to this input script (windowed)");
+    cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
+    cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    cli.add_option("--frame-cap", o.frameCap, "Frame rate cap, 30 or 60 (saved)")->check(CLI::IsMember({30, 60}));
+    cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
+    cli.add_option("--screenshot-at", o.screenshotAt, "Frame of the --screenshot image (1 = first)")
+        ->check(CLI::PositiveNumber);
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = cli.add_subcommand("prefs", "Read and edit the preference store: dump | get KEY | "
                                                   "set KEY int|float|string VALUE | delete KEY");
@@ -89,10 +134,43 @@ int main(int argc, char** argv) {
     std::string scene = o.scene.empty() ? App::Main::DefaultScene() : o.scene;
     if (!App::Main::LoadSceneByName(world, scene)) return 2;
 
-    if (!o.headless) {
-        Engine::Log::Warning("No window in this build yet; running headless.");
+    int rc = 0;
+    if (o.headless) {
+        rc = RunHeadless(o, world);
+    } else {
+#if defined(HAVE_SC_RENDER)
+        App::Main::WindowOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        w.fullscreen = o.fullscreen;
+        w.frameCap = o.frameCap;
+        w.dataDir = dataDir;
+        w.screenshotFile = o.screenshot;
+        w.screenshotAt = o.screenshotAt;
+        std::unique_ptr<Engine::InputRecorder> recorder;
+        if (!o.record.empty()) recorder = std::make_unique<Engine::InputRecorder>(Engine::TouchControls::Of(world));
+        // A replay in the window shows recorded input (demos, screenshots); the devices still work.
+        std::unique_ptr<Engine::InputPlayer> player;
+        if (!o.replay.empty())
+            player = std::make_unique<Engine::InputPlayer>(Engine::TouchControls::Of(world),
+                                                           Engine::InputScript::LoadFile(o.replay));
+        App::Main::WindowHooks hooks;
+        hooks.beforeTick = [&recorder, &player](Engine::World& wd) {
+            if (player) player->ApplyFrame();
+            Engine::OnScreenControls::Of(wd).Update();
+            if (recorder) recorder->CaptureFrame();
+        };
+#if defined(HAVE_SC_AUDIO)
+        Engine::AudioSystem::Of(world).OpenDevice();
+#endif
+        rc = App::Main::RunWindowed(w, world, hooks);
+        if (recorder && !recorder->Script().SaveFile(o.record))
+            Engine::Log::Error("Cannot write the input script '{}'.", o.record);
+#else
+        Engine::Log::Warning("This build has no renderer; running headless.");
+        rc = RunHeadless(o, world);
+#endif
     }
-    int rc = RunHeadless(o, world);
-    store.Commit();
+    store.Close();
     return rc;
 }
