@@ -1,5 +1,7 @@
 #include "engine/render/OverlayBatch.h"
 
+#include "engine/render/RenderTexture.h"
+
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -105,8 +107,15 @@ void OverlayBatch::AddUiDrawList(const UiDrawList& list, const Font& font, float
     for (const UiQuad& q : list.quads) {
         OverlayTexture tex;
         if (q.texture == UiDrawList::FontAtlasTexture) tex = OverlayTexture::FontAtlas(font);
-        else if (q.texture != UiDrawList::WhiteTexture && q.texture < list.textures.size() && !list.textures[q.texture].empty())
-            tex = OverlayTexture::AssetImage(list.textures[q.texture]);
+        else if (q.texture != UiDrawList::WhiteTexture && q.texture < list.textures.size() && !list.textures[q.texture].empty()) {
+            const std::string& path = list.textures[q.texture];
+            if (auto id = RenderTexture::IdFromSpritePath(path)) {
+                tex.kind = OverlayTexture::Kind::RenderTarget;
+                tex.key = *id;
+            } else {
+                tex = OverlayTexture::AssetImage(path);
+            }
+        }
         OverlayVertex v[4];
         for (int i = 0; i < 4; ++i) v[i] = {Vec2(q.corners[i].x, screenHeight - q.corners[i].y), q.uv[i], q.color};
         OverlayVertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};

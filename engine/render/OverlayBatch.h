@@ -16,7 +16,7 @@ struct UiDrawList;
 
 // Where a run of triangles takes its texels from.
 struct OverlayTexture {
-    enum class Kind : uint8_t { White, Alpha8, Rgba8, Native, Asset };
+    enum class Kind : uint8_t { White, Alpha8, Rgba8, Native, Asset, RenderTarget };
     Kind kind = Kind::White;
     uint64_t key = 0;               // identifies a CPU texture across frames (Alpha8 / Rgba8)
     uint64_t version = 0;           // re-uploaded whenever this changes
@@ -25,6 +25,7 @@ struct OverlayTexture {
     int height = 0;
     uint32_t native = 0;            // a GL texture name of a render texture (bottom-up rows), Kind::Native
     std::string path;               // an image file under the asset folder (PNG), Kind::Asset
+    // Kind::RenderTarget: `key` is a RenderTexture id, drawn as it was last rendered (white before).
 
     static OverlayTexture White() { return {}; }
     static OverlayTexture FontAtlas(const Font& font);

@@ -1,8 +1,10 @@
 #pragma once
 // An off-screen colour target. A camera with a target texture draws into it instead of the screen (the
 // minimap camera), and the UI can show it as an image. The GPU side is created by the renderer on first use.
-#include <atomic>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -15,6 +17,10 @@ public:
     // The GL texture name once the renderer made it (0 before); UI draw lists refer to this.
     uint32_t NativeHandle() const { return nativeHandle; }
     void SetNativeHandle(uint32_t handle) { nativeHandle = handle; }
+    // The name a UI image uses to show this texture: set it as the sprite's texture ("#rt:<id>").
+    std::string SpritePath() const;
+    // The texture id named by a sprite path, or nullopt for anything else.
+    static std::optional<uint64_t> IdFromSpritePath(std::string_view path);
 
 private:
     int width;

@@ -328,6 +328,15 @@ GLuint Renderer::Impl::TextureFor(const OverlayTexture& t, int& mode, Vec2& size
     switch (t.kind) {
         case OverlayTexture::Kind::White: mode = 0; return whiteTexture;
         case OverlayTexture::Kind::Native: mode = 3; return t.native ? t.native : whiteTexture;
+        case OverlayTexture::Kind::RenderTarget: {
+            auto it = targets.find(t.key);
+            if (it == targets.end() || !it->second.drawn) {
+                mode = 0;
+                return whiteTexture;
+            }
+            mode = 3;
+            return it->second.texture;
+        }
         case OverlayTexture::Kind::Asset: {
             auto it = assetTextures.find(t.path);
             if (it == assetTextures.end()) {
@@ -796,6 +805,14 @@ int Renderer::Height() const {
     return h;
 }
 uint32_t Renderer::WindowId() const { return SDL_GetWindowID(impl->window); }
+
+float Renderer::DisplayDpi() const {
+    float ddpi = 0.0f;
+    int display = SDL_GetWindowDisplayIndex(impl->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f)) return 96.0f;
+    return std::clamp(ddpi, 48.0f, 800.0f);
+}
+
 std::string Renderer::VideoDriver() const { return impl->driver; }
 std::string Renderer::GlRenderer() const { return impl->glRenderer; }
 void Renderer::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }

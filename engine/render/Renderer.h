@@ -50,6 +50,8 @@ public:
     int Height() const;
     // The SDL window id, for matching window events.
     uint32_t WindowId() const;
+    // Dots per inch of the display the window is on; 96 when the system does not say.
+    float DisplayDpi() const;
     std::string VideoDriver() const;  // "x11", "wayland", "offscreen", ...
     std::string GlRenderer() const;   // "llvmpipe (LLVM ...)" under software rendering
 

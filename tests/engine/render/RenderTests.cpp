@@ -269,6 +269,36 @@ TEST_F(RenderTest, OrthographicCameraDrawsIntoATextureThatTheOverlayShows) {
     img.WritePng(OutputPath("minimap.png"));
     EXPECT_TRUE(Reddish(img.At(W - 74 + 32, 10 + 32)));
     EXPECT_TRUE(Bluish(img.At(W - 74 + 32, 10 + 32 - 24))) << "the overlay keeps the map upright";
+
+    // The same texture shown by a UI image through its sprite path, as the minimap does.
+    UiSystem& ui = UiSystem::Of(world);
+    ui.SetScreenSize(Vec2(W, H));
+    GameObject& canvasObj = world.CreateObject("Canvas");
+    canvasObj.AddComponent<Canvas>().referenceResolution = Vec2(W, H);
+    GameObject& mapImage = world.CreateObject("MiniMap", &canvasObj);
+    UiRect& r = mapImage.AddComponent<UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = Vec2(0.0f);
+    r.anchoredPosition = Vec2(10, 10);  // lower-left corner, y up
+    r.sizeDelta = Vec2(64, 64);
+    mapImage.AddComponent<Engine::Image>().sprite.texture = map->SpritePath();
+    world.Tick(1.0f / 60.0f);
+    renderer->Overlay().AddUiDrawList(ui.BuildDrawList(), ui.GetFont(), static_cast<float>(H));
+    renderer->Render(world);
+    img = renderer->ReadPixels();
+    img.WritePng(OutputPath("minimap-ui.png"));
+    // The image spans rows H-74 .. H-10 from the top.
+    EXPECT_TRUE(Reddish(img.At(10 + 32, H - 74 + 32)));
+    EXPECT_TRUE(Bluish(img.At(10 + 32, H - 74 + 32 - 24))) << "north is up in the UI image too";
+}
+
+TEST(RenderTexture, SpritePathsNameTexturesAndNothingElse) {
+    RenderTexture t(16, 16);
+    EXPECT_EQ(RenderTexture::IdFromSpritePath(t.SpritePath()), t.Id());
+    for (const char* bad : {"", "#rt:", "#rt:0", "#rt:12x", "ui/map.png", "#RT:5", "#rt:-3"})
+        EXPECT_FALSE(RenderTexture::IdFromSpritePath(bad).has_value()) << bad;
+    RenderTexture huge(100000, -5);
+    EXPECT_EQ(huge.Width(), 4096);
+    EXPECT_EQ(huge.Height(), 1);
 }
 
 // Counts bright and dark pixels in a screen rectangle (top-left origin).
