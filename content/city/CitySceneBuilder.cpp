@@ -297,9 +297,11 @@ private:
             if (!m.tag.empty()) o.SetTag(m.tag);
             if (m.name == "DressStand") stand = &o;
             if (m.name == "HeliGroundCollider") {
-                // A solid floor on its own layer (see LayerHeliGround).
+                // The flying helicopter's floor on its own layer (see LayerHeliGround). Its collider starts
+                // switched off so no query or body meets an invisible slab over the streets until the
+                // helicopter takes it into use.
                 o.SetLayer(LayerHeliGround);
-                Box(o, m.zoneHalfExtents * 2.0f);
+                Box(o, m.zoneHalfExtents * 2.0f).SetEnabled(false);
             } else if (m.IsZone()) {
                 Box(o, m.zoneHalfExtents * 2.0f, true);
             }

@@ -28,8 +28,9 @@ namespace Content::City {
 
 inline constexpr const char* CitySceneName = "SmallCity (Simple)";
 inline constexpr int CitySceneBuildIndex = 2;
-// Physics layer of the "HeliGroundCollider" floor: it ignores every layer until the helicopter's own
-// layer is allowed to hit it.
+// Physics layer of the "HeliGroundCollider" object: a slab over the whole island at HeliGroundHeight
+// that keeps the flying helicopter out of the streets. Its box collider is built switched off and the
+// layer ignores every layer: the helicopter enables the collider and lets its own layer hit this one.
 inline constexpr int LayerHeliGround = 21;
 inline constexpr float HeliGroundHeight = 14.0f;  // metres, top of that floor
 

@@ -64,6 +64,11 @@ TEST_F(CityScene, TaggedPlacesAreFoundByTag) {
         EXPECT_NE(world->FindWithTag(tag, &defined), nullptr) << tag;
         EXPECT_TRUE(defined) << tag;
     }
+    Engine::GameObject* floor = world->FindWithTag("HeliGroundCollider");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->Layer(), LayerHeliGround);
+    ASSERT_NE(floor->GetComponent<Engine::BoxCollider>(), nullptr);
+    EXPECT_FALSE(floor->GetComponent<Engine::BoxCollider>()->Enabled()) << "no invisible slab over the streets yet";
     EXPECT_GT(world->FindGameObjectsWithTag("Lamp").size(), 100u);
     EXPECT_FALSE(world->FindGameObjectsWithTag("notClimb").empty());
     int coins = 0;
