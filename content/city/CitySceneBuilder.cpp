@@ -344,6 +344,13 @@ private:
 
 }  // namespace
 
+std::string NodeObjectPath(const RoadGraph& graph, int node) {
+    if (node < 0 || node >= static_cast<int>(graph.nodes.size())) return {};
+    const GraphNode& n = graph.nodes[static_cast<size_t>(node)];
+    if (n.path < 0 || n.path >= static_cast<int>(graph.paths.size())) return {};
+    return "TrafficNodes/" + graph.paths[static_cast<size_t>(n.path)].name + "/" + n.name;
+}
+
 void DefineCityTags() {
     for (const char* t : CityTags) Engine::Tag::Define(t);
 }

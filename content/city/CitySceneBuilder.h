@@ -23,6 +23,8 @@
 
 #include "engine/core/World.h"
 
+#include <string>
+
 
 namespace Content::City {
 
@@ -33,6 +35,10 @@ inline constexpr int CitySceneBuildIndex = 2;
 // layer ignores every layer: the helicopter enables the collider and lets its own layer hit this one.
 inline constexpr int LayerHeliGround = 21;
 inline constexpr float HeliGroundHeight = 14.0f;  // metres, top of that floor
+
+// The object of a traffic point below the city root: "TrafficNodes/Path 3/Node 2" or, for a junction
+// entrance, "TrafficNodes/Path 3/0" (for GameObject::FindChild).
+std::string NodeObjectPath(const RoadGraph& graph, int node);
 
 // Defines every tag the city uses (the game's tag table defines the same names).
 void DefineCityTags();

@@ -120,6 +120,16 @@ TEST_F(CityScene, TrafficPointsAreQueryOnlyTriggersOnTheNodeLayer) {
             EXPECT_TRUE(s->IsTrigger());
         }
     EXPECT_EQ(count, city.graph.nodes.size());
+    // Every point and every junction entrance can be found by its path, where its position is the graph's.
+    Engine::GameObject& root = Find("City");
+    for (const GraphNode& n : city.graph.nodes) {
+        Engine::GameObject* o = root.FindChild(NodeObjectPath(city.graph, n.id));
+        ASSERT_NE(o, nullptr) << NodeObjectPath(city.graph, n.id);
+        EXPECT_LT(glm::distance(o->GetTransform().Position(), n.position), 1e-3f);
+    }
+    for (const GraphJunction& j : city.graph.junctions)
+        for (const JunctionEntrance& e : j.entrances)
+            EXPECT_NE(root.FindChild(NodeObjectPath(city.graph, e.node)), nullptr) << j.name;
     auto& physics = *world->GetSystem<Engine::PhysicsWorld>();
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(LayerNode, 0));
     // What the vehicle spawner asks: the points within 100 m of the player start on the Node layer.
