@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshImpl.h"
@@ -28,6 +29,16 @@ void NavMeshAgent::OnEnable() { GetWorld().GetOrAddSystem<NavigationWorld>().Reg
 
 void NavMeshAgent::OnDisable() {
     if (nav) nav->Unregister(*this);
+}
+
+void NavMeshAgent::HashState(StateHasher& h) const {
+    h.Add(IsOnNavMesh());
+    h.Add(hasPath);
+    h.Add(pending);
+    h.Add(stopped);
+    h.Add(Destination());
+    h.Add(NextPosition());
+    h.Add(Velocity());
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {

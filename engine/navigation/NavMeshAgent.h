@@ -77,6 +77,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void HashState(StateHasher& h) const override;
 
 private:
     friend class NavigationWorld;

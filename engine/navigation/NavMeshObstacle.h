@@ -3,6 +3,8 @@
 // out of the mesh, so paths go around it; a non-carving one stays in the crowd as standing circles that
 // agents steer around without re-planning. Changes apply at the next navigation update; a carving
 // obstacle is re-carved when it has moved more than carvingMoveThreshold or turned more than 2 degrees.
+// A non-carving obstacle on an object whose agent is live stands for nothing: the agent itself is
+// already in the crowd, and would otherwise steer away from its own obstacle.
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 
@@ -31,6 +33,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void HashState(StateHasher& h) const override;
 
 private:
     friend class NavigationWorld;

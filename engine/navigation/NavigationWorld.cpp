@@ -428,6 +428,11 @@ void NavigationWorldImpl::UpdateObstacle(NavMeshObstacle& o) {
         return;
     }
     DropCarving(o);
+    const NavMeshAgent* own = o.GetComponent<NavMeshAgent>();
+    if (own && own->IsActiveAndEnabled()) {
+        DropProxies(o);
+        return;
+    }
     if (!o.proxies.empty() && !changed(o.proxyCenter, o.proxyYaw, o.proxyHalf, 0.05f)) return;
     DropProxies(o);
     o.proxyCenter = c;

@@ -168,3 +168,31 @@ TEST_F(NavObstacles, AgentsSteerAroundAStandingObstacle) {
         EXPECT_LT(Horizontal(a.NextPosition(), StreetNorth), 0.5f) << "obstacle " << withObstacle;
     }
 }
+
+TEST_F(NavObstacles, AnAgentIgnoresTheObstacleOnItsOwnObject) {
+    // The hero carries both; only one of them is on at a time, but both on must not stall the agent.
+    GameObject& o = world.CreateObject("hero");
+    o.GetTransform().SetPosition(StreetSouth);
+    NavMeshObstacle& ob = o.AddComponent<NavMeshObstacle>();
+    ob.shape = NavObstacleShape::Capsule;
+    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
+    world.FlushCreations();
+    ASSERT_TRUE(a.SetDestination(StreetNorth));
+    for (int f = 0; f < 30 * 12; ++f) world.Tick(Frame);
+    EXPECT_LT(Horizontal(a.NextPosition(), StreetNorth), 0.5f);
+    // With the agent off, the obstacle stands in the crowd for others again.
+    a.SetEnabled(false);
+    world.Tick(Frame);
+    GameObject& other = world.CreateObject("walker");
+    other.GetTransform().SetPosition(StreetSouth);
+    NavMeshAgent& b = other.AddComponent<NavMeshAgent>();
+    b.SetAreaCost(NavAreaRoad, 1.0f);
+    world.FlushCreations();
+    ASSERT_TRUE(b.SetDestination(StreetNorth + Vec3(0.0f, 0.0f, 4.0f)));
+    float closest = 1e9f;
+    for (int f = 0; f < 30 * 12; ++f) {
+        world.Tick(Frame);
+        closest = std::min(closest, Horizontal(b.NextPosition(), o.GetTransform().Position()));
+    }
+    EXPECT_GT(closest, ob.radius + b.radius - 0.1f);
+}
