@@ -1,8 +1,10 @@
 #include "engine/navigation/NavBuildInput.h"
 
+#include "engine/navigation/NavMeshImpl.h"
 #include "engine/navigation/NavTypes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Engine {
 
@@ -42,6 +44,33 @@ void NavBuildGeometry::MarkFootprint(const Vec3& mn, const Vec3& mx) {
     v.maxY = hi.y + 1.0f;
     v.area = NavAreaNotWalkable;
     volumes.push_back(std::move(v));
+}
+
+uint64_t NavSourceHash(const NavBuildGeometry& g, const NavBakeSettings& s) {
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    const uint64_t counts[] = {g.vertices.size(), g.indices.size(), g.triangleAreas.size(), g.volumes.size()};
+    put(counts, sizeof counts);
+    put(g.vertices.data(), g.vertices.size() * sizeof(Vec3));
+    put(g.indices.data(), g.indices.size() * sizeof(uint32_t));
+    put(g.triangleAreas.data(), g.triangleAreas.size() * sizeof(int));
+    for (const NavConvexVolume& v : g.volumes) {
+        const uint64_t n = v.outline.size();
+        put(&n, sizeof n);
+        put(v.outline.data(), v.outline.size() * sizeof(Vec2));
+        put(&v.minY, sizeof v.minY);
+        put(&v.maxY, sizeof v.maxY);
+        put(&v.area, sizeof v.area);
+    }
+    const float f[] = {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize,
+                       s.cellHeight, s.regionMinSize, s.edgeMaxError};
+    const int i[] = {s.tileSize, s.maxObstacles};
+    put(f, sizeof f);
+    put(i, sizeof i);
+    return NavFileChecksum(bytes.data(), bytes.size());
 }
 
 }  // namespace Engine

@@ -35,6 +35,10 @@ struct NavBuildGeometry {
     void MarkFootprint(const Vec3& min, const Vec3& max);
 };
 
+struct NavBakeSettings;
+// A fingerprint of everything a bake reads, so a cached mesh file can tell whether it is stale.
+uint64_t NavSourceHash(const NavBuildGeometry& geometry, const NavBakeSettings& settings);
+
 struct NavBakeSettings {
     float agentRadius = 0.4f;     // metres, 0.4..0.5 for people
     float agentHeight = 2.0f;     // metres

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 
 namespace Engine {
@@ -162,6 +163,22 @@ NavMesh::NavMesh() : impl(std::make_unique<NavMeshImpl>()) {}
 NavMesh::~NavMesh() = default;
 
 const NavBakeSettings& NavMesh::Settings() const { return impl->settings; }
+uint64_t NavMesh::SourceHash() const { return impl->sourceHash; }
+
+std::unique_ptr<NavMesh> NavMesh::LoadOrBake(const std::string& path, const NavBuildGeometry& geometry,
+                                             const NavBakeSettings& settings, const NavProgress& progress) {
+    const uint64_t wanted = NavSourceHash(geometry, settings);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        if (auto mesh = Load(path, progress)) {
+            if (mesh->SourceHash() == wanted) return mesh;
+            Log::Info("Navigation: \"{}\" was baked from other geometry; baking again", path);
+        }
+    }
+    auto mesh = Bake(geometry, settings, progress);
+    if (mesh && !mesh->Save(path)) Log::Warning("Navigation: the new mesh is used without a cached file");
+    return mesh;
+}
 Vec3 NavMesh::BoundsMin() const { return {impl->grid.origin[0], impl->grid.origin[1], impl->grid.origin[2]}; }
 Vec3 NavMesh::BoundsMax() const { return {impl->grid.boundsMax[0], impl->grid.boundsMax[1], impl->grid.boundsMax[2]}; }
 

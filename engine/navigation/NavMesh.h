@@ -30,12 +30,20 @@ public:
     // Reads a file written by Save. A missing, truncated, corrupt or foreign file is logged and gives nullptr.
     static std::unique_ptr<NavMesh> Load(const std::string& path, const NavProgress& progress = {});
     static std::unique_ptr<NavMesh> LoadFromMemory(const std::vector<uint8_t>& bytes, const NavProgress& progress = {});
+    // The cached-file path of the game: loads `path` when it holds a mesh baked from this very geometry
+    // and these settings; otherwise (missing, stale, damaged) bakes, saves to `path` and returns the new
+    // mesh. nullptr only when the bake fails. A mesh that cannot be saved is still returned (logged).
+    static std::unique_ptr<NavMesh> LoadOrBake(const std::string& path, const NavBuildGeometry& geometry,
+                                               const NavBakeSettings& settings = {},
+                                               const NavProgress& progress = {});
     // Writes the mesh; false (logged) when it cannot. Carving obstacles must be removed first, since the
     // file keeps the mesh as baked.
     bool Save(const std::string& path) const;
     std::vector<uint8_t> SaveToMemory() const;  // empty when it cannot
 
     const NavBakeSettings& Settings() const;
+    // NavSourceHash of the bake input (kept in the file); 0 for a mesh of unknown origin.
+    uint64_t SourceHash() const;
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;
     int TileCount() const;     // polygon tiles in the mesh

@@ -307,6 +307,7 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBuildGeometry& geo, const NavBak
                                           static_cast<float>(totalTiles));
         }
     }
+    im.sourceHash = NavSourceHash(geo, requested);
     if (progress) progress(1.0f);
     return mesh;
 }

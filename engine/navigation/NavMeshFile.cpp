@@ -234,6 +234,7 @@ std::vector<uint8_t> NavMesh::SaveToMemory() const {
     Writer w;
     w.PutBytes(Magic, sizeof Magic);
     w.Put(FormatVersion);
+    w.Put(im.sourceHash);
     PutSettings(w, im.settings);
     for (float v : im.grid.origin) w.Put(v);
     for (float v : im.grid.boundsMax) w.Put(v);
@@ -313,7 +314,8 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
     NavTileGrid grid;
     int32_t tilesX = 0, tilesZ = 0;
     NavAreaCosts costs;
-    bool ok = GetSettings(r, settings);
+    uint64_t sourceHash = 0;
+    bool ok = r.Get(sourceHash) && GetSettings(r, settings);
     for (float& v : grid.origin) ok = ok && r.Get(v) && std::isfinite(v);
     for (float& v : grid.boundsMax) ok = ok && r.Get(v) && std::isfinite(v);
     ok = ok && r.Get(tilesX) && r.Get(tilesZ) && tilesX > 0 && tilesZ > 0 &&
@@ -346,6 +348,7 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
     NavMeshImpl& im = *mesh->impl;
     if (!im.Init(settings, grid)) return nullptr;
     im.defaultCosts = costs;
+    im.sourceHash = sourceHash;
 
     const uint32_t total = layers + tiles;
     for (uint32_t i = 0; i < total; ++i) {

@@ -76,6 +76,7 @@ struct NavMeshImpl {
     std::unique_ptr<dtNavMesh, DtNavMeshFree> navMesh;
     std::unique_ptr<dtTileCache, DtTileCacheFree> tileCache;
     std::unique_ptr<dtNavMeshQuery, DtQueryFree> query;
+    uint64_t sourceHash = 0;
     int obstacleCount = 0;
     bool obstaclesDirty = false;
     uint32_t revision = 0;  // bumped whenever tiles were rebuilt

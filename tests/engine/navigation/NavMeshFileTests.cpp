@@ -21,7 +21,7 @@ using namespace Engine;
 namespace {
 
 // Header layout of format version 1 (see NavMeshFile.cpp): magic, version, settings, grid, costs, counts.
-constexpr size_t HeaderBytes = 8 + 4 + 40 + 12 + 12 + 8 + 64 + 4 + 4 + 8 + 8;
+constexpr size_t HeaderBytes = 8 + 4 + 8 + 40 + 12 + 12 + 8 + 64 + 4 + 4 + 8 + 8;
 constexpr size_t ChecksumAt = HeaderBytes - 8;
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
@@ -99,7 +99,7 @@ TEST(NavMeshFile, RefusesDamagedFilesWithALoggedError) {
         {"newer version", [](auto& b) { b[8] = 2; }},
         {"flipped payload bit", [](auto& b) { b[b.size() / 2] ^= 0x10; }},
         {"flipped checksum", [](auto& b) { b[ChecksumAt] ^= 1; }},
-        {"bad cell size", [](auto& b) { const float v = -1.0f; std::memcpy(b.data() + 12 + 16, &v, 4); }},
+        {"bad cell size", [](auto& b) { const float v = -1.0f; std::memcpy(b.data() + 20 + 16, &v, 4); }},
         {"no layers", [](auto& b) { std::memset(b.data() + HeaderBytes - 24, 0, 8); }},
     };
     for (const Case& c : cases) {
@@ -173,4 +173,48 @@ TEST(NavMeshFile, SavingACarvedMeshIsRefusedUntilTheObstacleIsGone) {
     auto reloaded = NavMesh::LoadFromMemory(again);
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->PolygonCount(), mesh->PolygonCount());
+}
+
+TEST(NavMeshFile, LoadOrBakeReusesAFreshFileAndRebakesAStaleOne) {
+    const std::string path = TempPath("cached.navmesh");
+    std::remove(path.c_str());
+    TestNav::BlockLayout layout;
+    layout.blocksX = 2;
+    layout.blocksZ = 1;
+    const NavBuildGeometry geometry = layout.Build();
+    // Missing: baked and written.
+    auto first = NavMesh::LoadOrBake(path, geometry);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->SourceHash(), NavSourceHash(geometry, {}));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const auto written = std::filesystem::last_write_time(path);
+
+    // Fresh: loaded, the file is left alone.
+    auto second = NavMesh::LoadOrBake(path, geometry);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->PolygonCount(), first->PolygonCount());
+    EXPECT_EQ(std::filesystem::last_write_time(path), written);
+
+    // Other geometry or settings: baked again.
+    NavBakeSettings wider;
+    wider.agentRadius = 0.5f;
+    EXPECT_NE(NavSourceHash(geometry, wider), NavSourceHash(geometry, {}));
+    auto third = NavMesh::LoadOrBake(path, geometry, wider);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->Settings().agentRadius, 0.5f);
+    EXPECT_EQ(NavMesh::Load(path)->SourceHash(), NavSourceHash(geometry, wider));
+
+    // Damaged: logged, baked again, and the file is good afterwards.
+    {
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(300);
+        f.put('\x5a');
+    }
+    {
+        LogCapture log;
+        ASSERT_TRUE(NavMesh::LoadOrBake(path, geometry, wider));
+        EXPECT_GE(log.Count(LogLevel::Error), 1);
+    }
+    EXPECT_TRUE(NavMesh::Load(path));
+    std::remove(path.c_str());
 }
