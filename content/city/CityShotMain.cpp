@@ -6,12 +6,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavDebugDraw.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+
+#include <glm/geometric.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -67,6 +73,35 @@ int main(int argc, char** argv) {
         camera.fieldOfView = v.fov;
         renderer->Render(world);
         std::string path = (std::filesystem::path(argv[1]) / v.file).string();
+        if (renderer->ReadPixels().WritePng(path)) std::printf("wrote %s\n", path.c_str());
+        else ++failures;
+        renderer->Present();
+    }
+    // The navmesh from above, coloured by area, over the city.
+    if (auto* nav = world.GetSystem<Engine::NavigationWorld>(); nav && nav->GetNavMesh()) {
+        Engine::NavDebugDraw draw;
+        draw.AddMesh(*nav->GetNavMesh());
+        std::map<int, Engine::MeshBuilder> byArea;
+        for (const auto& t : draw.triangles) {
+            int key = static_cast<int>(t.color.r * 255) << 16 | static_cast<int>(t.color.g * 255) << 8 | static_cast<int>(t.color.b * 255);
+            Engine::Vec3 lift(0.0f, 0.3f, 0.0f);
+            if (glm::cross(t.b - t.a, t.c - t.a).y >= 0.0f) byArea[key].AddTriangle(t.a + lift, t.b + lift, t.c + lift);
+            else byArea[key].AddTriangle(t.a + lift, t.c + lift, t.b + lift);
+        }
+        Engine::GameObject& overlay = world.ActiveScene().CreateObject("NavmeshOverlay");
+        for (auto& [key, builder] : byArea) {
+            Engine::GameObject& o = world.ActiveScene().CreateObject("Area", &overlay);
+            Engine::Material m = Engine::Material::Colored(((key >> 16) & 255) / 255.0f, ((key >> 8) & 255) / 255.0f, (key & 255) / 255.0f);
+            m.unlit = true;
+            o.AddComponent<Engine::MeshRenderer>(builder.Build("NavmeshArea"), m);
+        }
+        world.Tick(1.0f / 60.0f);
+        Engine::Vec3 focus = s + Engine::Vec3(0.0f, 0.0f, -20.0f);
+        cam.GetTransform().SetPosition(focus + Engine::Vec3(0.0f, 160.0f, -1.0f));
+        cam.GetTransform().LookAt(focus);
+        camera.fieldOfView = 60.0f;
+        renderer->Render(world);
+        std::string path = (std::filesystem::path(argv[1]) / "city-navmesh.png").string();
         if (renderer->ReadPixels().WritePng(path)) std::printf("wrote %s\n", path.c_str());
         else ++failures;
         renderer->Present();
