@@ -141,7 +141,14 @@ bool PhysicsWorld::Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit, L
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask layerMask,
                                                    QueryTriggers triggers) {
     std::vector<Collider*> out;
-    if (!(radius > 0.0f)) return out;
+    OverlapSphere(centre, radius, out, layerMask, triggers);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out, LayerMask layerMask,
+                                 QueryTriggers triggers) {
+    out.clear();
+    if (!(radius > 0.0f)) return;
     Flush();
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -170,7 +177,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     out.reserve(cb.found.size());
     for (ColliderState* c : cb.found) out.push_back(c->collider);
-    return out;
 }
 
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,

@@ -86,6 +86,9 @@ public:
     // Colliders that touch or overlap the sphere, in creation-serial order, each once.
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, LayerMask layerMask = AllLayers,
                                          QueryTriggers triggers = QueryTriggers::Include);
+    // The same into a caller's list (cleared first), for callers that query every step.
+    void OverlapSphere(const Vec3& centre, float radius, std::vector<Collider*>& out, LayerMask layerMask = AllLayers,
+                       QueryTriggers triggers = QueryTriggers::Include);
 
     PhysicsStats Stats() const;
     // Applies pending structural changes now (steps and queries do this themselves).

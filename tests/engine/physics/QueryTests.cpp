@@ -145,8 +145,11 @@ TEST(Queries, OverlapSphereReturnsExactlyTheCollidersInside) {
     }
     balls[2]->SetLayer(12);
     s.Step();  // layer changes are picked up by the next step
-    std::vector<Engine::Collider*> masked = s.physics.OverlapSphere(Vec3(0), 3.1f, ~Engine::LayerBit(12));
-    EXPECT_EQ(masked.size(), 2u);
+    std::vector<Engine::Collider*> masked{nullptr, nullptr, nullptr, nullptr, nullptr};
+    s.physics.OverlapSphere(Vec3(0), 3.1f, masked, ~Engine::LayerBit(12));
+    ASSERT_EQ(masked.size(), 2u);  // the list is replaced, not appended to
+    EXPECT_EQ(masked[0]->Owner().Name(), "S0");
+    EXPECT_EQ(masked[1]->Owner().Name(), "S1");
 }
 
 TEST(Queries, SphereCastSkipsWhatItStartsInAndHitsWhatItSweepsInto) {
