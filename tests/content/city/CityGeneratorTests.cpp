@@ -2,6 +2,8 @@
 #include "content/city/Polyline.h"
 #include "content/city/RoadGraphValidator.h"
 
+#include "engine/core/Log.h"
+
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -35,7 +37,9 @@ TEST(CityGenerator, SameSeedSameBytesOtherSeedOtherCity) {
 TEST(CityGenerator, RoadGraphPassesTheValidatorForSeveralSeeds) {
     for (uint64_t seed : {DefaultCitySeed, uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{99}}) {
         SCOPED_TRACE(seed);
+        Engine::LogCapture log;
         CityLayout c = GenerateCity(seed);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error) + log.Count(Engine::LogLevel::Warning), 0) << "every special place found room";
         auto problems = ValidateRoadGraph(c.graph);
         EXPECT_TRUE(problems.empty()) << DescribeProblems(problems);
     }
@@ -199,6 +203,30 @@ TEST(CityGenerator, BuildingsVaryAndKeepOffStreetsAndEachOther) {
     for (const Building& b : c.buildings) {
         if (b.use == BuildingUse::Hospital || b.use == BuildingUse::PoliceStation) {
             EXPECT_TRUE(b.notClimb) << b.name;
+        }
+    }
+}
+
+bool Overlap(const CityBox& a, const CityBox& b) {
+    return std::abs(a.centre.x - b.centre.x) < a.halfExtents.x + b.halfExtents.x &&
+           std::abs(a.centre.z - b.centre.z) < a.halfExtents.z + b.halfExtents.z &&
+           std::abs(a.centre.y - b.centre.y) < a.halfExtents.y + b.halfExtents.y;
+}
+
+TEST(CityGenerator, ZonesAndGaragesKeepClearOfBuildings) {
+    const CityLayout& c = DefaultCity();
+    for (const Building& b : c.buildings) {
+        for (const Garage& g : c.garages) {
+            EXPECT_FALSE(Overlap(b.box, g.shell)) << b.name << " / " << g.name;
+            EXPECT_FALSE(Overlap(b.box, g.controlZone)) << b.name << " / " << g.name;
+            CityBox open = g.door;
+            open.centre = g.doorOpenPosition;
+            EXPECT_FALSE(Overlap(b.box, open)) << b.name << " blocks the door track of " << g.name;
+        }
+        for (const char* zone : {"GunShopZone", "ClothesShopZone"}) {
+            const Marker* m = c.FindMarker(zone);
+            CityBox z{m->position, m->zoneHalfExtents, 0.0f};
+            EXPECT_FALSE(Overlap(b.box, z)) << b.name << " / " << zone;
         }
     }
 }
