@@ -37,6 +37,8 @@ public:
                                                      const App::Weapons::ProjectileImpactScheme* scheme);
 
     Engine::TemplateRef Effect;
+    // The character that fired. The field hides Component::Owner() in subclasses: they reach their own
+    // object as Engine::Component::Owner().
     Engine::Handle<Engine::GameObject> Owner;
     int32_t Damage = 20;
     std::vector<std::string> TargetTag{"Enemy"};
