@@ -14,8 +14,9 @@
 //              order; within a pair the lower-serial side is called first. Calls go to every component
 //              (enabled or not) of the collider's object and, if different, of its rigid body's
 //              object, as long as that object is active in the hierarchy.
-// Trigger pairs need a rigid body (kinematic or not) on at least one side; collision calls need a
-// non-kinematic one. Stay is called on every step for every touching pair, sleeping bodies included.
+// Solid pairs count as touching from 1 cm apart (so resting contacts do not flicker), trigger pairs
+// from the moment they overlap. Trigger pairs need a rigid body (kinematic or not) on at least one
+// side; collision calls need a non-kinematic one. Stay is called on every step for every touching pair, sleeping bodies included.
 // When a collider stops being live while touching (disabled, deactivated), the survivor gets the exit
 // call at the next step; a collider that has been destroyed by then is gone and nobody is told.
 //

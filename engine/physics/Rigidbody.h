@@ -57,7 +57,7 @@ public:
     uint32_t Constraints() const { return constraints; }
     void SetConstraints(uint32_t flags);
 
-    // World frame, m/s and rad/s.
+    // World frame, m/s and rad/s. Setting them on a kinematic body does nothing (move it instead).
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& v);
     Vec3 AngularVelocity() const;

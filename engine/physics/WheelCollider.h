@@ -2,7 +2,9 @@
 // A wheel on a raycast suspension. Put it on a child of the object with the Rigidbody: its object's
 // position is the top of the suspension, the wheel hangs along the body's down axis and rolls along the
 // body's forward axis. All wheels of one body form one Bullet raycast vehicle. Inputs (torques, steer
-// angle) and tuning are read at every physics step, so setting them from OnPhysicsStep is enough.
+// angle) and tuning are read at every physics step, so setting them from OnPhysicsStep is enough; the
+// mount position is read when the vehicle is built (when wheels come, go, or the body changes). Keep the
+// mount inside the chassis collider: a suspension ray that starts below the ground finds nothing.
 // The wheel's ray ignores its own body, trigger volumes and the layers outside `groundLayers`.
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
