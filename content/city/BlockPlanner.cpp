@@ -418,6 +418,21 @@ private:
                     if (Reserved(foot, 2.0f) || StreetDistance(foot) < kerbSide + 1.0f) continue;
                     Building& b = AddBuilding(fmt::format("Building {}", c.buildings.size()), BuildingUse::Plain, foot, height, index);
                     b.notClimb = height > 28.0f && r.Value() < 0.35f;
+                    // Some tall blocks carry a narrower tower on their roof.
+                    if (height > 24.0f && foot.W() > 16.0f && foot.D() > 16.0f && r.Value() < 0.45f) {
+                        int base = static_cast<int>(c.buildings.size()) - 1;
+                        float ix = foot.W() * r.Range(0.18f, 0.3f), iz = foot.D() * r.Range(0.18f, 0.3f);
+                        Rect top{foot.x0 + ix, foot.z0 + iz, foot.x1 - ix, foot.z1 - iz};
+                        float towerHeight = std::round(height * r.Range(0.3f, 0.7f) * 2.0f) * 0.5f;
+                        Building tower;
+                        tower.name = fmt::format("Building {}", c.buildings.size());
+                        tower.box = BoxOf(top, height, towerHeight);
+                        tower.colour = glm::clamp(c.buildings[static_cast<size_t>(base)].colour * 1.08f, Vec3(0.0f), Vec3(1.0f));
+                        tower.block = index;
+                        tower.standsOn = base;
+                        tower.notClimb = c.buildings[static_cast<size_t>(base)].notClimb;
+                        c.buildings.push_back(tower);
+                    }
                 }
             }
         for (const Building& b : c.buildings) {
@@ -533,8 +548,11 @@ private:
         const int total = cfg.bitcoinCount;
         // Rooftops, reached by rope or flight.
         std::vector<size_t> roofs;
+        std::vector<char> carries(c.buildings.size(), 0);
+        for (const Building& b : c.buildings)
+            if (b.standsOn >= 0) carries[static_cast<size_t>(b.standsOn)] = 1;
         for (size_t i = 0; i < c.buildings.size(); ++i)
-            if (c.buildings[i].use == BuildingUse::Plain && c.buildings[i].box.halfExtents.y * 2.0f >= 8.0f) roofs.push_back(i);
+            if (c.buildings[i].use == BuildingUse::Plain && !carries[i] && c.buildings[i].box.halfExtents.y * 2.0f >= 8.0f) roofs.push_back(i);
         int wantRoofs = std::min<int>(9, static_cast<int>(roofs.size()));
         for (int k = 0; k < wantRoofs; ++k) {
             size_t pick = static_cast<size_t>(r.Range(0, static_cast<int>(roofs.size())));

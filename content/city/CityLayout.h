@@ -13,7 +13,7 @@
 namespace Content::City {
 
 // Bumped whenever the generator's output for a given seed changes (keys the baked navmesh).
-inline constexpr uint32_t GeneratorVersion = 1;
+inline constexpr uint32_t GeneratorVersion = 2;
 inline constexpr uint64_t DefaultCitySeed = 20260223;
 
 // Physics layers and navigation areas the city uses.
@@ -57,6 +57,7 @@ struct Building {
     Engine::Vec3 colour{0.7f};
     bool notClimb = false;        // a trigger tagged "notClimb" surrounds its walls
     int block = -1;
+    int standsOn = -1;            // a tower on the roof of this building (index), or -1 on the ground
 };
 
 enum class PropKind : uint8_t { Lamp, Hydrant, Bench, Bin, Mailbox, Tree, Bollard };

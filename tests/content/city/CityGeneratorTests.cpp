@@ -193,10 +193,22 @@ TEST(CityGenerator, BuildingsVaryAndKeepOffStreetsAndEachOther) {
         for (size_t k = 0; k < i; ++k) {
             const CityBox& o = c.buildings[k].box;
             bool overlap = std::abs(b.centre.x - o.centre.x) < b.halfExtents.x + o.halfExtents.x &&
-                           std::abs(b.centre.z - o.centre.z) < b.halfExtents.z + o.halfExtents.z;
+                           std::abs(b.centre.z - o.centre.z) < b.halfExtents.z + o.halfExtents.z &&
+                           std::abs(b.centre.y - o.centre.y) < b.halfExtents.y + o.halfExtents.y - 0.01f;
             EXPECT_FALSE(overlap) << c.buildings[i].name << " / " << c.buildings[k].name;
         }
     }
+    // Towers stand on their base's roof, inside its outline.
+    int towers = 0;
+    for (const Building& t : c.buildings) {
+        if (t.standsOn < 0) continue;
+        ++towers;
+        const CityBox& base = c.buildings[static_cast<size_t>(t.standsOn)].box;
+        EXPECT_NEAR(t.box.centre.y - t.box.halfExtents.y, base.centre.y + base.halfExtents.y, 1e-3f) << t.name;
+        EXPECT_LT(t.box.halfExtents.x, base.halfExtents.x) << t.name;
+        EXPECT_LT(t.box.halfExtents.z, base.halfExtents.z) << t.name;
+    }
+    EXPECT_GT(towers, 0);
     EXPECT_LT(lo, 12.0f);
     EXPECT_GT(hi, 40.0f);
     EXPECT_FALSE(c.notClimbZones.empty());
