@@ -9,6 +9,11 @@
 
 namespace Engine {
 
+namespace {
+// NaN and negative tuning values read as the fallback; huge ones are capped.
+float Sane(float v, float fallback, float max) { return std::isfinite(v) && v >= 0.0f ? std::min(v, max) : fallback; }
+}  // namespace
+
 void ParticleSystem::Play() {
     if (!playing) {
         playing = true;
@@ -45,9 +50,9 @@ void ParticleSystem::EmitOne() {
     Vec3 local(r * std::cos(phi), r * std::sin(phi), z);
     Particle p;
     p.position = t.Position();
-    p.velocity = t.TransformDirection(local) * startSpeed;
-    p.lifetime = std::max(startLifetime, 0.001f);
-    p.size = std::max(startSize, 0.0f);
+    p.velocity = t.TransformDirection(local) * (std::isfinite(startSpeed) ? startSpeed : 0.0f);
+    p.lifetime = std::max(Sane(startLifetime, 1.0f, 3600.0f), 0.001f);
+    p.size = Sane(startSize, 0.0f, 1000.0f);
     particles.push_back(p);
 }
 
@@ -66,8 +71,8 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (!(dt > 0.0f)) return;
-    Vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    Vec3 gravity(0.0f, -9.81f * (std::isfinite(gravityModifier) ? gravityModifier : 0.0f), 0.0f);
     for (auto& p : particles) {
         p.age += dt;
         p.velocity += gravity * dt;
@@ -78,14 +83,14 @@ void ParticleSystem::Simulate(float dt) {
     if (!playing) return;
     float emitFor = dt;
     if (!looping) {
-        emitFor = std::clamp(duration - playTime, 0.0f, dt);
+        emitFor = std::clamp(Sane(duration, 0.0f, 1e6f) - playTime, 0.0f, dt);
     }
     playTime += dt;
-    emitDebt += std::max(emissionRate, 0.0f) * emitFor;
+    emitDebt += Sane(emissionRate, 0.0f, 100000.0f) * emitFor;
     int n = static_cast<int>(emitDebt);
     emitDebt -= static_cast<float>(n);
     Emit(std::min(n, std::max(maxParticles, 0)));
-    if (!looping && playTime >= duration) playing = false;
+    if (!looping && !(playTime < Sane(duration, 0.0f, 1e6f))) playing = false;
 }
 
 void ParticleSystem::OnEnable() {

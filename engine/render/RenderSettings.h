@@ -11,7 +11,7 @@ struct RenderSettings {
     Vec3 horizonColor{0.80f, 0.86f, 0.92f};  // the sky fades to this towards the horizon
     Vec3 ambientColor{0.35f, 0.37f, 0.42f};  // light every lit surface gets, whatever its facing
     FogMode fogMode = FogMode::Linear;
-    Vec3 fogColor{0.78f, 0.84f, 0.90f};
+    Vec3 fogColor{0.80f, 0.86f, 0.92f};      // the horizon's colour, so distant ground melts into the sky
     float fogStart = 150.0f;   // metres from the camera (linear)
     float fogEnd = 600.0f;     // metres; full fog here (linear)
     float fogDensity = 0.003f; // per metre (exponential)

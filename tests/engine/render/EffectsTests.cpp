@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Engine;
 
 namespace {
@@ -156,4 +158,26 @@ TEST(RenderRegistry, DebugLinesAreCapped) {
     EXPECT_EQ(reg.DebugLines().size(), 30u);
     reg.ClearDebugLines();
     EXPECT_TRUE(reg.DebugLines().empty());
+}
+
+TEST(ParticleSystem, BadTuningValuesAreClampedNotTrusted) {
+    World world;
+    GameObject& o = world.CreateObject("Broken");
+    ParticleSystem& ps = o.AddComponent<ParticleSystem>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ps.emissionRate = nan;
+    ps.startLifetime = nan;
+    ps.startSpeed = nan;
+    ps.startSize = -4.0f;
+    world.Tick(Frame);
+    EXPECT_EQ(ps.ParticleCount(), 0) << "a NaN rate emits nothing";
+    ps.Emit(2);
+    ASSERT_EQ(ps.ParticleCount(), 2);
+    EXPECT_EQ(ps.Particles()[0].lifetime, 1.0f);
+    EXPECT_EQ(ps.Particles()[0].size, 0.0f);
+    EXPECT_EQ(ps.Particles()[0].velocity, Vec3(0.0f));
+    ps.emissionRate = 1e30f;
+    ps.maxParticles = 50;
+    world.Tick(Frame);
+    EXPECT_EQ(ps.ParticleCount(), 50);
 }
