@@ -130,6 +130,8 @@ bool LayerValid(const uint8_t* data, uint32_t size, const NavTileGrid& g) {
     if (h.width == 0 || h.height == 0 || h.minx > h.maxx || h.maxx >= h.width || h.miny > h.maxy ||
         h.maxy >= h.height)
         return false;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k])) return false;
     return size == headerSize + static_cast<size_t>(h.width) * h.height * 3;
 }
 
@@ -143,9 +145,15 @@ bool TileValid(const uint8_t* data, uint32_t size, const NavTileGrid& g) {
                           h->detailTriCount, h->bvNodeCount, h->offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 20)) return false;
-    if (h->polyCount > g.maxPolys || h->vertCount > 0xFFFF || h->detailMeshCount > h->polyCount ||
-        h->offMeshConCount > h->polyCount || h->offMeshBase < 0 || h->offMeshBase > h->polyCount)
+    // Our bakes make no off-mesh links and give every polygon a detail mesh; the library indexes detail
+    // meshes by polygon and writes its link free list from the last slot, so both must hold.
+    if (h->polyCount > g.maxPolys || h->vertCount > 0xFFFF || h->detailMeshCount != h->polyCount ||
+        h->offMeshConCount != 0 || h->offMeshBase != h->polyCount || h->maxLinkCount < 1)
         return false;
+    const float floats[] = {h->walkableHeight, h->walkableRadius, h->walkableClimb, h->bvQuantFactor,
+                            h->bmin[0], h->bmin[1], h->bmin[2], h->bmax[0], h->bmax[1], h->bmax[2]};
+    for (float f : floats)
+        if (!std::isfinite(f)) return false;
     const size_t headerSize = Align4(sizeof(dtMeshHeader));
     const size_t vertsSize = Align4(sizeof(float) * 3 * h->vertCount);
     const size_t polysSize = Align4(sizeof(dtPoly) * h->polyCount);
@@ -168,8 +176,6 @@ bool TileValid(const uint8_t* data, uint32_t size, const NavTileGrid& g) {
     const uint8_t* detailTris = at;
     at += detailTrisSize;
     const auto* bv = reinterpret_cast<const dtBVNode*>(at);
-    at += bvSize;
-    const auto* off = reinterpret_cast<const dtOffMeshConnection*>(at);
 
     for (int i = 0; i < h->vertCount * 3; ++i)
         if (!std::isfinite(verts[i])) return false;
@@ -177,7 +183,7 @@ bool TileValid(const uint8_t* data, uint32_t size, const NavTileGrid& g) {
     for (int i = 0; i < h->polyCount; ++i) {
         const dtPoly& p = polys[i];
         if (p.vertCount < 1 || p.vertCount > DT_VERTS_PER_POLYGON) return false;
-        if (p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION ? p.vertCount != 2 : p.vertCount < 3) return false;
+        if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3) return false;
         for (int k = 0; k < p.vertCount; ++k) {
             if (p.verts[k] >= h->vertCount) return false;
             const unsigned short n = p.neis[k];
@@ -200,8 +206,10 @@ bool TileValid(const uint8_t* data, uint32_t size, const NavTileGrid& g) {
         if (idx >= h->polyCount) return false;
         if (idx < 0 && i - idx > h->bvNodeCount) return false;  // escape past the end
     }
-    for (int i = 0; i < h->offMeshConCount; ++i)
-        if (off[i].poly >= h->polyCount) return false;
+    const auto* detailVerts = reinterpret_cast<const float*>(data + headerSize + vertsSize + polysSize + linksSize +
+                                                             detailMeshesSize);
+    for (int i = 0; i < h->detailVertCount * 3; ++i)
+        if (!std::isfinite(detailVerts[i])) return false;
     return true;
 }
 

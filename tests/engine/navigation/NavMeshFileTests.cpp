@@ -133,6 +133,10 @@ TEST(NavMeshFile, RefusesForgedTilesEvenWithAMatchingChecksum) {
         {"polygon vertex past the vertices", polys + offsetof(dtPoly, verts), 0xFFFE, 2},
         {"neighbour past the polygons", polys + offsetof(dtPoly, neis), 0x7FFF, 2},
         {"tile outside the grid", tile + offsetof(dtMeshHeader, x), 5000, 4},
+        {"no links", tile + offsetof(dtMeshHeader, maxLinkCount), 0, 4},
+        {"off-mesh links claimed", tile + offsetof(dtMeshHeader, offMeshConCount), 1, 4},
+        {"fewer detail meshes than polygons", tile + offsetof(dtMeshHeader, detailMeshCount), 0, 4},
+        {"quantisation not a number", tile + offsetof(dtMeshHeader, bvQuantFactor), 0x7FC00000u, 4},
         {"layer wider than stored", blobs.layers[0] + offsetof(dtTileCacheLayerHeader, width), 255, 1},
         {"layer usable range past its grid", blobs.layers[0] + offsetof(dtTileCacheLayerHeader, maxx), 254, 1},
     };
@@ -217,4 +221,37 @@ TEST(NavMeshFile, LoadOrBakeReusesAFreshFileAndRebakesAStaleOne) {
     }
     EXPECT_TRUE(NavMesh::Load(path));
     std::remove(path.c_str());
+}
+
+TEST(NavMeshFile, RandomlyForgedFilesNeverCrashLoadingOrQueries) {
+    // Bytes changed inside the stored blobs with the checksum made to match: each file is refused or,
+    // when every check passes, loads and answers queries. Run under the sanitizers this is the proof.
+    const std::vector<uint8_t>& good = TestNav::DefaultMeshBytes();
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int loaded = 0;
+    for (int round = 0; round < 100; ++round) {
+        std::vector<uint8_t> bytes = good;
+        const int flips = 1 + static_cast<int>(next() % 4);
+        for (int k = 0; k < flips; ++k) {
+            const size_t at = HeaderBytes + next() % (bytes.size() - HeaderBytes);
+            bytes[at] ^= static_cast<uint8_t>(1u << (next() % 8));
+        }
+        Reseal(bytes);
+        LogCapture log;
+        auto mesh = NavMesh::LoadFromMemory(bytes);
+        if (!mesh) continue;
+        ++loaded;
+        mesh->SamplePosition(Vec3(0.0f, 1.0f, 0.0f), 8.0f);
+        mesh->CalculatePath(Vec3(-42.0f, 0.0f, -42.0f), Vec3(42.0f, 0.0f, 42.0f));
+        mesh->Raycast(Vec3(-9.0f, 0.15f, 0.0f), Vec3(9.0f, 0.15f, 0.0f));
+        mesh->AddBoxObstacle(Vec3(14.0f, 1.0f, 0.0f), Vec3(2.0f, 1.0f, 2.0f), 30.0f);
+        mesh->UpdateObstacles();
+    }
+    EXPECT_GT(loaded, 0) << "some changes (heights, areas) are harmless and must still load";
 }
