@@ -11,6 +11,10 @@
 // WaitSeconds on the scaled game clock (frozen while the time scale is 0), WaitRealSeconds on real time,
 // WaitUntil when its condition is true (checked once a frame). `co_await OtherRoutine()` runs a nested
 // routine to its end. Member routines must not outlive their component; the owner guarantees that.
+//
+// Hazard (GCC 12): a temporary WaitUntil whose condition captures something with a destructor (a
+// shared_ptr, a std::string) is destroyed twice: `co_await WaitUntil{[p] {...}}` double-frees p. Name it
+// first: `WaitUntil w{[p] {...}}; co_await std::move(w);`. Capturing `this` or plain values is safe.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

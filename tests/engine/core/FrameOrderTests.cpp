@@ -67,8 +67,9 @@ TEST(FrameOrder, AllCreationsOfASceneLoadComeBeforeAnyFirstRun) {
     World world;
     world.LoadScene("Load", 1, [&](Scene& s) {
         for (int i = 0; i < 4; ++i) {
-            GameObject& o = s.CreateObject("o" + std::to_string(i));
-            o.AddComponent<Probe>(j, "p" + std::to_string(i));
+            std::string n = std::to_string(i);
+            GameObject& o = s.CreateObject(std::string("o").append(n));
+            o.AddComponent<Probe>(j, std::string("p").append(n));
         }
     });
     world.Tick(1.0f / 60.0f);

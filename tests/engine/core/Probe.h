@@ -26,20 +26,32 @@ struct Journal {
 class Probe : public Engine::Component {
 public:
     Probe(Journal& j, std::string n) : journal(&j), name(std::move(n)) {}
-    void OnCreate() override { journal->Add(name + ".create"); }
-    void OnEnable() override { journal->Add(name + ".enable"); }
-    void OnStart() override { journal->Add(name + ".start"); }
-    void OnPhysicsStep() override { journal->Add(name + ".step"); }
-    void OnFrame() override { journal->Add(name + ".frame"); }
-    void OnLate() override { journal->Add(name + ".late"); }
-    void OnDisable() override { journal->Add(name + ".disable"); }
-    void OnDestroy() override { journal->Add(name + ".destroy"); }
+    void OnCreate() override { journal->Add(Key(".create")); }
+    void OnEnable() override { journal->Add(Key(".enable")); }
+    void OnStart() override { journal->Add(Key(".start")); }
+    void OnPhysicsStep() override { journal->Add(Key(".step")); }
+    void OnFrame() override { journal->Add(Key(".frame")); }
+    void OnLate() override { journal->Add(Key(".late")); }
+    void OnDisable() override { journal->Add(Key(".disable")); }
+    void OnDestroy() override { journal->Add(Key(".destroy")); }
     void OnMessage(std::string_view msg, const Engine::MessageValue& v) override {
-        journal->Add(name + ".msg:" + std::string(msg) + "=" + std::to_string(Engine::MessageFloat(v)));
+        std::string line = Key(".msg:");
+        line += msg;
+        line += '=';
+        line += std::to_string(Engine::MessageFloat(v));
+        journal->Add(line);
     }
 
     Journal* journal;
     std::string name;
+
+private:
+    // Appends in place: GCC 12 warns falsely (-Wrestrict) about operator+ on strings at -O3.
+    std::string Key(const char* suffix) const {
+        std::string k = name;
+        k += suffix;
+        return k;
+    }
 };
 
 }  // namespace TestUtil
