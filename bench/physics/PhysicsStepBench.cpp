@@ -2,7 +2,8 @@
 // a static city mesh) and for ten times that population, through our layer (a World ticked one step,
 // drivers in OnPhysicsStep, contacts delivered, poses written back) and through raw Bullet doing the
 // same simulation work (same shapes, masses, wheels and inputs; no transforms, no contact calls).
-// BM_Overhead runs both side by side and reports ours / raw.
+// BM_Overhead runs both side by side and reports ours / raw. BM_Raycast100 and BM_OverlapSphere20 time
+// batches of queries in the same street.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -329,8 +330,39 @@ void BM_Overhead(benchmark::State& state) {
     state.counters["ratio"] = rawNs > 0.0 ? oursNs / rawNs : 0.0;
 }
 
+// Queries of the kind the game makes every step (ground checks, sight lines, explosion overlaps).
+void BM_Raycast100(benchmark::State& state) {
+    OurScene scene(18, 28, City());
+    auto& physics = *scene.world.GetSystem<Engine::PhysicsWorld>();
+    Engine::RaycastHit hit;
+    for (auto _ : state) {
+        int hits = 0;
+        for (int i = 0; i < 100; ++i) {
+            Vec3 origin(-100.0f + 2.0f * i, 1.5f, -100.0f + 1.3f * i);
+            hits += physics.Raycast(origin, Vec3(0.3f, -0.1f, 1.0f), hit, 50.0f) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+void BM_OverlapSphere20(benchmark::State& state) {
+    OurScene scene(18, 28, City());
+    auto& physics = *scene.world.GetSystem<Engine::PhysicsWorld>();
+    std::vector<Engine::Collider*> found;
+    for (auto _ : state) {
+        size_t n = 0;
+        for (int i = 0; i < 20; ++i) {
+            physics.OverlapSphere(CharacterStart(i), 4.0f, found);
+            n += found.size();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Raycast100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapSphere20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Overhead)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
