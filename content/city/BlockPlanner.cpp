@@ -223,9 +223,8 @@ private:
         {
             Frontage f = FrontOf(plazaRect, South);
             AddMarker("PlayerInitPosition", "PlayerInitPosition", f.At(0.0f, -3.0f), YawOf(-f.out));
-            Rect fountain = Rect{-4.0f, -4.0f, 4.0f, 4.0f};
             Vec3 pc = plazaRect.Centre();
-            fountain = {pc.x - 4.0f, pc.z - 4.0f, pc.x + 4.0f, pc.z + 4.0f};
+            Rect fountain{pc.x - 4.0f, pc.z - 4.0f, pc.x + 4.0f, pc.z + 4.0f};
             Building& b = AddBuilding("Fountain", BuildingUse::Plain, fountain, 1.0f, BlockIndex(mid, mid));
             b.colour = {0.75f, 0.75f, 0.78f};
         }
@@ -519,7 +518,9 @@ private:
             if (StreetDistance(p) < hw + 1.0f || Reserved(p, 1.0f) || InsideBuilding(p, 1.0f) || NearProp(p, 1.5f)) continue;
             return p;
         }
-        return c.markers.front().position;
+        // Never seen with the default layout; the plaza is always free.
+        Engine::Log::Warning("City: no free pavement point found; using the plaza.");
+        return plazaRect.Centre() + Vec3(r.Range(-10.0f, 10.0f), 0.0f, -25.0f);
     }
     bool NearProp(const Vec3& p, float d) const {
         for (const Prop& o : c.props)

@@ -234,9 +234,8 @@ private:
         for (const Garage& g : city.garages) {
             GameObject& o = Make(g.name, &group, g.shell.centre - Vec3(0.0f, g.shell.halfExtents.y, 0.0f), g.yaw);
             for (size_t k = 0; k < g.walls.size(); ++k) SolidBox(fmt::format("Wall {}", k), &o, g.walls[k], LayerClimbable, wall);
-            GameObject& doors = SolidBox("Doors", &o, g.door, LayerDefault, Material::Colored(0.45f, 0.47f, 0.50f));
+            SolidBox("Doors", &o, g.door, LayerDefault, Material::Colored(0.45f, 0.47f, 0.50f));
             Make("OpenedPositionMarker", &o, g.doorOpenPosition, g.yaw);
-            (void)doors;
             Zone("Interior", &o, g.interior);
             Zone("ControlZone", &o, g.controlZone);
             Make("VehicleSpawnPosition", &o, g.vehicleSpawnPosition, g.yaw);
