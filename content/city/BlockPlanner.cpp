@@ -210,6 +210,7 @@ private:
         }
         Rect foot = f.Area(k.along, w, -cfg.setback - d, -cfg.setback);
         Building& b = AddBuilding(name, use, foot, h, BlockIndex(k.bi, k.bj));
+        b.front = f.out;
         b.notClimb = use == BuildingUse::Hospital || use == BuildingUse::PoliceStation || use == BuildingUse::GunShop;
         reserved.push_back(f.Area(k.along, w + 2.0f, -cfg.setback - d - 1.0f, pw));
     }

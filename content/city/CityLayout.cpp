@@ -52,7 +52,7 @@ std::vector<uint8_t> SerializeLayout(const CityLayout& c) {
         for (const auto& p : s.corners) w.V(p);
     });
     w.List(c.buildings, [&](const Building& b) {
-        w.S(b.name); w.U8(static_cast<uint8_t>(b.use)); w.Box(b.box); w.V(b.colour); w.U8(b.notClimb); w.I32(b.block); w.I32(b.standsOn);
+        w.S(b.name); w.U8(static_cast<uint8_t>(b.use)); w.Box(b.box); w.V(b.colour); w.U8(b.notClimb); w.I32(b.block); w.I32(b.standsOn); w.V(b.front);
     });
     w.List(c.notClimbZones, [&](const CityBox& b) { w.Box(b); });
     w.List(c.props, [&](const Prop& p) { w.U8(static_cast<uint8_t>(p.kind)); w.V(p.position); w.F(p.yaw); w.U8(p.breakable); });

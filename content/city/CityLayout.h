@@ -58,6 +58,7 @@ struct Building {
     bool notClimb = false;        // a trigger tagged "notClimb" surrounds its walls
     int block = -1;
     int standsOn = -1;            // a tower on the roof of this building (index), or -1 on the ground
+    Engine::Vec3 front{0.0f};     // unit, horizontal: the side facing its street (special buildings), else zero
 };
 
 enum class PropKind : uint8_t { Lamp, Hydrant, Bench, Bin, Mailbox, Tree, Bollard };

@@ -20,6 +20,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Content::City {
 namespace {
 
@@ -108,8 +111,9 @@ private:
         Engine::RenderSettings& look = Engine::RenderRegistry::Of(scene.GetWorld()).settings;
         look.fogStart = 350.0f;
         look.fogEnd = 1600.0f;
+        look.ambientColor = {0.45f, 0.46f, 0.5f};
         GameObject& sun = Make("Sun", root, {0.0f, 200.0f, 0.0f});
-        sun.GetTransform().SetRotation(Engine::EulerToQuat({50.0f, 35.0f, 0.0f}));
+        sun.GetTransform().SetRotation(Engine::EulerToQuat({58.0f, 20.0f, 0.0f}));
         sun.AddComponent<Engine::DirectionalLight>();
     }
 
@@ -140,6 +144,35 @@ private:
                 Material glass = Material::Colored(0.25f, 0.32f, 0.40f);
                 for (float y = 3.0f; y < height - 1.5f; y += 3.5f)
                     Draw(o, PrimitiveType::Box, {size.x + 0.06f, 1.2f, size.z + 0.06f}, glass, {0.0f, y - height * 0.5f, 0.0f});
+            }
+        }
+        // Signs on the fronts of the places the player looks for.
+        for (size_t i = 0; i < city.buildings.size(); ++i) {
+            const Building& b = city.buildings[i];
+            if (b.use == BuildingUse::Plain || b.use == BuildingUse::Garage) continue;
+            GameObject* o = group.Children()[i];
+            Vec3 h = b.box.halfExtents;
+            float depth = std::abs(b.front.x) > 0.5f ? h.x : h.z;
+            Vec3 wallCentre = b.front * (depth + 0.15f);
+            Vec3 along{std::abs(b.front.z), 0.0f, std::abs(b.front.x)};  // horizontal, along the front
+            auto sign = [&](Vec3 offset, float width, float height, const Material& m) {
+                Vec3 size = along * width + Vec3(0.0f, height, 0.0f) + (Vec3(1.0f) - along - Vec3(0, 1, 0)) * 0.3f;
+                Draw(*o, PrimitiveType::Box, size, m, wallCentre + offset);
+            };
+            float top = h.y - 2.0f;
+            switch (b.use) {
+                case BuildingUse::Hospital: {
+                    Material white = Material::Colored(0.95f, 0.95f, 0.95f), red = Material::Colored(0.85f, 0.1f, 0.1f);
+                    red.emissive = {0.3f, 0.0f, 0.0f};
+                    sign({0.0f, top - 1.0f, 0.0f}, 5.0f, 5.0f, white);
+                    sign(b.front * 0.1f + Vec3(0.0f, top - 1.0f, 0.0f), 4.0f, 1.2f, red);
+                    sign(b.front * 0.1f + Vec3(0.0f, top - 1.0f, 0.0f), 1.2f, 4.0f, red);
+                    break;
+                }
+                case BuildingUse::PoliceStation: sign({0.0f, top, 0.0f}, 2.0f * std::max(h.x, h.z) * 0.8f, 1.5f, Material::Colored(0.12f, 0.25f, 0.7f)); break;
+                case BuildingUse::GunShop: sign({0.0f, top, 0.0f}, 10.0f, 1.5f, Material::Colored(0.6f, 0.1f, 0.1f)); break;
+                case BuildingUse::ClothesShop: sign({0.0f, top, 0.0f}, 9.0f, 1.5f, Material::Colored(0.55f, 0.25f, 0.6f)); break;
+                default: break;
             }
         }
         GameObject& zones = Group("NotClimbZones");

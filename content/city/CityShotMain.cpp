@@ -54,6 +54,19 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    // Garage 0 from across its street, and the hospital's front.
+    Engine::Vec3 garageEye(0.0f), garageAt(0.0f), hospitalEye(0.0f), hospitalAt(0.0f);
+    if (!city.garages.empty()) {
+        const auto& g = city.garages.front();
+        Engine::Vec3 out = Engine::EulerToQuat({0.0f, g.yaw, 0.0f}) * Engine::WorldForward();
+        garageAt = g.door.centre;
+        garageEye = g.door.centre + out * 18.0f + Engine::Vec3(4.0f, 3.0f, 4.0f);
+    }
+    if (const auto* h = city.FindMarker("HospitalSpawnPosition")) {
+        Engine::Vec3 out = Engine::EulerToQuat({0.0f, h->yaw, 0.0f}) * Engine::WorldForward();
+        hospitalAt = h->position + Engine::Vec3(0.0f, 6.0f, 0.0f);
+        hospitalEye = h->position + out * 13.0f + Engine::Vec3(0.0f, 2.5f, 0.0f) + Engine::Vec3(out.z, 0.0f, -out.x) * 20.0f;
+    }
     struct View {
         const char* file;
         Engine::Vec3 eye, target;
@@ -65,6 +78,8 @@ int main(int argc, char** argv) {
         {"city-oblique.png", {-120.0f, 60.0f, -160.0f}, {-20.0f, 0.0f, -40.0f}, 60.0f},
         {"city-bend.png", bend + Engine::Vec3(0.0f, 70.0f, -45.0f), bend, 60.0f},
         {"city-corner.png", {150.0f, 45.0f, -150.0f}, {200.0f, 0.0f, -200.0f}, 60.0f},
+        {"city-garage.png", garageEye, garageAt, 60.0f},
+        {"city-hospital.png", hospitalEye, hospitalAt, 60.0f},
     };
     int failures = 0;
     for (const View& v : views) {
