@@ -22,7 +22,7 @@ const char* SurfaceKindName(SurfaceKind kind) {
 Engine::Material SurfaceMaterial(SurfaceKind kind) {
     switch (kind) {
         case SurfaceKind::Ground: return Engine::Material::Colored(0.60f, 0.59f, 0.56f);
-        case SurfaceKind::Pavement: return Engine::Material::Colored(0.74f, 0.73f, 0.70f);
+        case SurfaceKind::Pavement: return Engine::Material::Colored(0.66f, 0.65f, 0.62f);
         case SurfaceKind::Road:
         case SurfaceKind::Junction:
         case SurfaceKind::Crossing: return Engine::Material::Colored(0.23f, 0.23f, 0.25f);
