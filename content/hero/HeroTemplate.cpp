@@ -132,7 +132,8 @@ Engine::GameObject* PlaceHero(Engine::Scene& scene) {
     cam.AddComponent<Engine::AudioListener>();
     auto& follow = cam.AddComponent<App::GUI::SimpleFollowCamera>();
     follow.target = hero;
-    follow.obstacleMask = Engine::LayerBit(App::Layers::Climbable) | Engine::LayerBit(App::Layers::Ground);
+    follow.obstacleMask = Engine::LayerBit(App::Layers::Default) | Engine::LayerBit(App::Layers::Climbable) |
+                          Engine::LayerBit(App::Layers::Ground);
     return hero;
 }
 
