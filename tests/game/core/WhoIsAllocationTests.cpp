@@ -15,6 +15,16 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// The sanitizer build keeps its own allocator (replacing it there mixes allocation families).
+#if defined(__SANITIZE_ADDRESS__)
+#define SC_ASAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SC_ASAN_BUILD 1
+#endif
+#endif
+#if !defined(SC_ASAN_BUILD)
+#define SC_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -22,8 +32,12 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 TEST(WhoIsAllocation, ResolvingAllocatesNothing) {
+#ifndef SC_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted in the sanitizer build";
+#endif
     App::Tags::DefineAll();
     App::WhoIs::Initialize();
     Engine::World world;
