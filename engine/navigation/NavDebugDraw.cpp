@@ -1,8 +1,10 @@
 #include "engine/navigation/NavDebugDraw.h"
 
+#include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshImpl.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavigationWorld.h"
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -77,6 +79,21 @@ void NavDebugDraw::AddAgents(const NavigationWorld& world) {
         lines.push_back({c, c + a->Velocity(), velocity});
         const std::vector<Vec3> corners = a->PathCorners();
         for (size_t i = 1; i < corners.size(); ++i) lines.push_back({corners[i - 1] + up, corners[i] + up, path});
+    }
+}
+
+void NavDebugDraw::AddObstacles(const NavigationWorld& world) {
+    const Vec4 carved(1.0f, 0.1f, 0.1f, 1.0f), standing(1.0f, 0.55f, 0.1f, 1.0f);
+    for (const NavMeshObstacle* o : world.Obstacles()) {
+        const Transform& t = o->GetTransform();
+        const Vec3 half = o->shape == NavObstacleShape::Box ? glm::abs(o->size) * 0.5f
+                                                            : Vec3(o->radius, o->height * 0.5f, o->radius);
+        Vec3 c[4];
+        const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k)
+            c[k] = t.TransformPoint(o->center + Vec3(sx[k] * half.x, -half.y, sz[k] * half.z)) + Vec3(0.0f, lift, 0.0f);
+        const Vec4 col = o->carving ? carved : standing;
+        for (int k = 0; k < 4; ++k) lines.push_back({c[k], c[(k + 1) % 4], col});
     }
 }
 

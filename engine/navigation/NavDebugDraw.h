@@ -35,6 +35,8 @@ struct NavDebugDraw {
     void AddPath(const NavMeshPath& path, const Vec4& color = {1.0f, 0.9f, 0.1f, 1.0f});
     // Each agent as a circle of its radius, its velocity and the rest of its path.
     void AddAgents(const NavigationWorld& world);
+    // Each obstacle's box outline at its base: red while carving, orange while it only stands in the crowd.
+    void AddObstacles(const NavigationWorld& world);
 
     static Vec4 AreaColor(int area);
 };

@@ -276,8 +276,21 @@ float NavigationWorldImpl::Remaining(const NavMeshAgent& a, bool* exact) const {
     dtCrowdAgent* ag = Agent(a);
     if (!ag) return 0.0f;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+        // The crowd is re-planning on its own; measure the corridor it still follows.
         if (exact) *exact = false;
-        return std::numeric_limits<float>::infinity();
+        if (ag->corridor.getPathCount() == 0) return std::numeric_limits<float>::infinity();
+        constexpr int Max = 128;
+        float verts[Max * 3];
+        unsigned char flags[Max];
+        dtPolyRef polys[Max];
+        const int m = ag->corridor.findCorners(verts, flags, polys, Max, mesh->Impl().query.get(), &Filter(a.filterSlot));
+        float d = 0.0f;
+        const float* prev = ag->npos;
+        for (int i = 0; i < m; ++i) {
+            d += dtVdist(prev, verts + i * 3);
+            prev = verts + i * 3;
+        }
+        return d;
     }
     auto sum = [&](const float* corners, int n) {
         float d = 0.0f;
@@ -330,6 +343,17 @@ void NavigationWorldImpl::AfterStep(NavMeshAgent& a, float dt) {
                 t.SetRotation(AngleAxis(yaw, WorldUp()));
             }
         }
+    }
+    if (a.hasPath && !a.pending) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+            // The crowd's own re-plan (after the mesh changed under the path) found no way.
+            a.hasPath = false;
+            a.pathStatus = NavPathStatus::Invalid;
+            a.ClearArrival();
+            return;
+        }
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)
+            a.pathStatus = ag->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     }
     // Corners are fresh only after a crowd step.
     if (dt <= 0.0f || !a.hasPath || a.pending || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
@@ -562,6 +586,7 @@ int NavigationWorld::AgentsOnMesh() const {
 }
 
 const std::vector<NavMeshAgent*>& NavigationWorld::Agents() const { return impl->agents; }
+const std::vector<NavMeshObstacle*>& NavigationWorld::Obstacles() const { return impl->obstacles; }
 
 void NavigationWorld::Register(NavMeshAgent& a) {
     if (a.nav == this) return;

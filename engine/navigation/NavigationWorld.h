@@ -41,6 +41,7 @@ public:
     int AgentCount() const;          // registered agents, on the mesh or not
     int AgentsOnMesh() const;
     const std::vector<NavMeshAgent*>& Agents() const;
+    const std::vector<NavMeshObstacle*>& Obstacles() const;  // live ones, carving or not
 
     // For the navigation layer's components.
     NavigationWorldImpl& Impl() const { return *impl; }

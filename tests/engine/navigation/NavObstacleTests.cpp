@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavDebugDraw.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshImpl.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -195,4 +196,16 @@ TEST_F(NavObstacles, AnAgentIgnoresTheObstacleOnItsOwnObject) {
         closest = std::min(closest, Horizontal(b.NextPosition(), o.GetTransform().Position()));
     }
     EXPECT_GT(closest, ob.radius + b.radius - 0.1f);
+}
+
+TEST_F(NavObstacles, DebugDrawOutlinesEachObstacle) {
+    MakeObstacle(Vec3(14.0f, 1.0f, 0.0f), Vec3(4.0f, 2.0f, 2.0f), true);
+    MakeObstacle(Vec3(14.0f, 1.0f, 8.0f), Vec3(2.0f, 2.0f, 2.0f), false, 45.0f);
+    world.Tick(Frame);
+    NavDebugDraw draw;
+    draw.AddObstacles(nav);
+    ASSERT_EQ(draw.lines.size(), 8u);
+    EXPECT_NE(draw.lines[0].color, draw.lines[4].color);
+    EXPECT_NEAR(glm::length(draw.lines[0].b - draw.lines[0].a), 4.0f, 1e-4f);   // the carving box's long side
+    EXPECT_NEAR(draw.lines[0].a.y, 0.0f + draw.lift, 1e-4f);                    // drawn at its base
 }
