@@ -14,6 +14,7 @@
 #include "engine/physics/VehicleController.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -142,6 +143,17 @@ struct OurScene {
 
 // ---------------------------------------------------------------- raw Bullet
 
+// The same mesh-seam smoothing our layer does (one global hook in Bullet; both sides install the same).
+bool RawSmooth(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+               const btCollisionObjectWrapper* w1, int part1, int index1) {
+    const int flags = BT_TRIANGLE_CONCAVE_DOUBLE_SIDED | BT_TRIANGLE_CONVEX_DOUBLE_SIDED;
+    if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, flags);
+    else if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, flags);
+    return true;
+}
+
 struct RawScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -153,6 +165,7 @@ struct RawScene {
     std::vector<int> tris;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> cityShape;
+    btTriangleInfoMap cityEdges;
     std::unique_ptr<btCollisionObject> cityObject;
     btBoxShape chassisBox{btVector3(0.9f, 0.3f, 2.0f)};
     btCapsuleShape capsule{0.3f, 1.2f};
@@ -200,9 +213,11 @@ struct RawScene {
                                                              3 * sizeof(int), static_cast<int>(city.vertices.size()),
                                                              verts.data(), 3 * sizeof(float));
         cityShape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true, true);
+        btGenerateInternalEdgeInfo(cityShape.get(), &cityEdges);
+        gContactAddedCallback = &RawSmooth;
         cityObject = std::make_unique<btCollisionObject>();
         cityObject->setCollisionShape(cityShape.get());
-        cityObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        cityObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         world.addCollisionObject(cityObject.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         const btVector3 com(0, -0.2f, 0);

@@ -16,6 +16,7 @@ class btRigidBody;
 class btCollisionShape;
 class btCompoundShape;
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 class btRaycastVehicle;
 class btTypedConstraint;
 class btDiscreteDynamicsWorld;
@@ -69,6 +70,7 @@ struct ColliderState {
     Quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btTriangleInfoMap> meshEdges;  // internal-edge data, so bodies slide over seams smoothly
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btCollisionObject> object;  // own object: static, trigger, mesh

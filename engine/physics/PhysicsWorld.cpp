@@ -17,6 +17,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -51,6 +52,20 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     return Interacts(ca->layerBit, ca->mask, cb->layerBit, cb->mask);
 }
 
+// Two-sided, like our mesh triangles: works whatever the winding of the content's triangles.
+constexpr int EdgeFlags = BT_TRIANGLE_CONCAVE_DOUBLE_SIDED | BT_TRIANGLE_CONVEX_DOUBLE_SIDED;
+// Contacts against a triangle of a mesh are bent to the mesh's real surface normal where they hit an
+// edge shared by two triangles, so a body sliding across the seam does not catch on it. Bullet calls this
+// while it builds a contact (it changes the contact only; no game code runs here).
+bool SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                     const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, EdgeFlags);
+    else if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, EdgeFlags);
+    return true;
+}
+
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
@@ -81,6 +96,7 @@ WorldImpl::WorldImpl() {
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    gContactAddedCallback = &SmoothMeshEdges;
 }
 
 WorldImpl::~WorldImpl() {
@@ -207,6 +223,8 @@ std::unique_ptr<btCollisionShape> BuildShape(ColliderState& s) {
             static_cast<int>(m.Vertices().size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
         auto mesh = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true, true);
         mesh->setLocalScaling(ToBt(scale));
+        s.meshEdges = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(mesh.get(), s.meshEdges.get());
         shape = std::move(mesh);
         break;
     }
@@ -477,6 +495,7 @@ void AddOwnObject(WorldImpl& w, ColliderState& s) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (s.body) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (s.mesh) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // see SmoothMeshEdges
     o.setCollisionFlags(flags);
     if (s.body) o.setActivationState(DISABLE_DEACTIVATION);
     s.info.body = s.body;
@@ -571,11 +590,13 @@ void PhysicsWorld::Flush() {
             if (c.meshArray) {
                 // The old mesh shape reads these arrays until it is gone: keep them with it.
                 struct Keep : btEmptyShape {
+                    std::unique_ptr<btTriangleInfoMap> edges;
                     std::unique_ptr<btTriangleIndexVertexArray> array;
                     std::vector<float> v;
                     std::vector<int> i;
                 };
                 auto keep = std::make_unique<Keep>();
+                keep->edges = std::move(c.meshEdges);
                 keep->array = std::move(c.meshArray);
                 keep->v = std::move(c.meshVertices);
                 keep->i = std::move(c.meshIndices);
@@ -1002,17 +1023,23 @@ void DeliverSide(WorldImpl& w, Phase phase, const PairRecord& rec, bool loSide, 
     });
 }
 
+// The ids were taken from colliders and rigid bodies, and an id never names another object (generation
+// check), so a live id is of the type it was taken from.
+Collider* ResolveCollider(ObjectId id) { return static_cast<Collider*>(Object::Resolve(id)); }
+Rigidbody* ResolveBody(ObjectId id) { return static_cast<Rigidbody*>(Object::Resolve(id)); }
+
 void DeliverPair(WorldImpl& w, Phase phase, const PairRecord& rec) {
-    auto* lo = dynamic_cast<Collider*>(Object::Resolve(rec.loId));
-    auto* hi = dynamic_cast<Collider*>(Object::Resolve(rec.hiId));
+    Collider* lo = ResolveCollider(rec.loId);
+    Collider* hi = ResolveCollider(rec.hiId);
     if (!lo || !hi) return;  // one side is gone: nothing to name as "other"
-    auto* lb = dynamic_cast<Rigidbody*>(Object::Resolve(rec.loBodyId));
-    auto* hb = dynamic_cast<Rigidbody*>(Object::Resolve(rec.hiBodyId));
+    Rigidbody* lb = ResolveBody(rec.loBodyId);
+    Rigidbody* hb = ResolveBody(rec.hiBodyId);
     DeliverSide(w, phase, rec, true, *lo, *hi, lb, hb);
-    // The first call may have destroyed nothing (destroys are deferred) but may have disabled things;
-    // look the second side up again anyway.
-    hi = dynamic_cast<Collider*>(Object::Resolve(rec.hiId));
-    lo = dynamic_cast<Collider*>(Object::Resolve(rec.loId));
+    // Destroys are deferred, so both still exist; look them up again all the same.
+    hi = ResolveCollider(rec.hiId);
+    lo = ResolveCollider(rec.loId);
+    lb = ResolveBody(rec.loBodyId);
+    hb = ResolveBody(rec.hiBodyId);
     if (!lo || !hi) return;
     DeliverSide(w, phase, rec, false, *hi, *lo, hb, lb);
 }

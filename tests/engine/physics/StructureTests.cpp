@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 
 using namespace PhysicsTest;
 using Engine::Vec3;
@@ -164,5 +165,45 @@ TEST(Structure, NestedBodiesEachFollowTheirOwnMotion) {
         EXPECT_NEAR(thigh.GetTransform().Position().y, 12.0f - fall, 0.05f) << childFirst;
         // The parent's sideways motion is not the child's.
         EXPECT_NEAR(thigh.GetTransform().Position().x, 3.0f, 1e-3f) << childFirst;
+    }
+}
+
+TEST(Structure, BodiesSlideOverMeshSeamsWithoutBumping) {
+    // A floor of 1 m triangles (both windings); a capsule and a box pushed across it at 5 m/s must not
+    // catch on the edges between triangles (without edge smoothing they hop at 1 m/s and more).
+    for (bool flipped : {false, true}) {
+        Scene s;
+        std::vector<Vec3> v;
+        std::vector<uint32_t> idx;
+        const int n = 40;
+        for (int z = 0; z <= n; ++z)
+            for (int x = 0; x <= n; ++x) v.push_back({-20.0f + x, 0.0f, -20.0f + z});
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) {
+                uint32_t a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+                if (flipped) idx.insert(idx.end(), {a, b, c, b, d, c});
+                else idx.insert(idx.end(), {a, c, b, b, c, d});
+            }
+        auto& ground = s.Object("Ground", Vec3(0));
+        ground.AddComponent<Engine::MeshCollider>().SetMesh(v, idx);
+        auto& hero = s.Object("Hero", Vec3(-15, 0.95f, 0.3f));
+        auto& cap = hero.AddComponent<Engine::CapsuleCollider>();
+        cap.SetRadius(0.3f);
+        cap.SetHeight(1.8f);
+        auto& box = s.Object("Crate", Vec3(-15, 0.5f, 5.3f));
+        s.Box(box, Vec3(0.6f, 1.0f, 0.6f));
+        Engine::Rigidbody* bodies[2] = {&s.Body(hero, 70.0f), &s.Body(box, 70.0f)};
+        for (auto* rb : bodies) rb->SetConstraints(Engine::FreezeRotation);
+        s.Flush();
+        s.Step(30);
+        float bump = 0.0f;
+        for (int i = 0; i < 200; ++i) {
+            for (auto* rb : bodies) rb->SetVelocity(Vec3(5, rb->Velocity().y, 0));
+            s.Step();
+            for (auto* rb : bodies) bump = std::max(bump, std::abs(rb->Velocity().y));
+        }
+        EXPECT_LT(bump, 0.3f) << (flipped ? "flipped" : "upward") << " winding";
+        EXPECT_NEAR(hero.GetTransform().Position().y, 0.9f, 0.05f);
+        EXPECT_GT(box.GetTransform().Position().x, 3.0f);
     }
 }
