@@ -231,9 +231,21 @@ void BM_CityMeshLoad(benchmark::State& state) {
     }
 }
 
+// The spawner's search: the nearest pavement point within 145 m (range at quality 2 plus 35 m) of a
+// random point in that range, as done up to 8 times per spawn check.
+void BM_SpawnSample(benchmark::State& state) {
+    auto mesh = NavMesh::Load(CityFile());
+    Random r(7);
+    for (auto _ : state) {
+        const Vec3 p = r.InsideUnitSphere() * 145.0f;
+        benchmark::DoNotOptimize(mesh->SamplePosition(p, 145.0f, NavAreaBit(NavAreaWalkable)));
+    }
+}
+
 }  // namespace
 
 // Interleaved so both sides see the same machine state.
 BENCHMARK(BM_CrowdOurs)->Arg(28)->Arg(280)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CrowdRawDetour)->Arg(28)->Arg(280)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CityMeshLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SpawnSample)->Unit(benchmark::kMicrosecond);

@@ -217,11 +217,17 @@ NavMeshHit NavMesh::SamplePosition(const Vec3& point, float maxDistance, uint32_
     if (!(maxDistance >= 0.0f) || (areaMask & NavAllAreas) == 0) return result;
     dtQueryFilter filter;
     NavMeshImpl::FillFilter(filter, areaMask, impl->defaultCosts);
+    // Spawn searches ask for 100 m and more; growing the box from small keeps them to a few tiles. A point
+    // found within the box's half size is the nearest overall, since the box holds that whole ball.
     Vec3 onMesh;
-    const dtPolyRef ref = impl->Nearest(point, Vec3(maxDistance), filter, &onMesh);
-    if (!ref) return result;
-    const float d = glm::length(onMesh - point);
-    if (d > maxDistance) return result;
+    dtPolyRef ref = 0;
+    float d = 0.0f;
+    for (float e = std::min(maxDistance, 4.0f);; e = std::min(maxDistance, e * 4.0f)) {
+        ref = impl->Nearest(point, Vec3(e), filter, &onMesh);
+        d = ref ? glm::length(onMesh - point) : 0.0f;
+        if ((ref && d <= e) || e >= maxDistance) break;
+    }
+    if (!ref || d > maxDistance) return result;
     result.hit = true;
     result.position = onMesh;
     result.distance = d;

@@ -61,7 +61,8 @@ public:
     NavMeshPath CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask = NavAllAreas,
                               const NavAreaCosts* costs = nullptr) const;
     // Walks from `from` (snapped to the mesh) towards `to` along the surface; hit is true when an edge of
-    // the allowed mesh stops it, with `position` there and the edge's normal.
+    // the allowed mesh stops it, with `position` there and the edge's normal. A start with no allowed
+    // mesh within 2 m is blocked where it stands (hit, distance 0).
     NavMeshHit Raycast(const Vec3& from, const Vec3& to, uint32_t areaMask = NavAllAreas) const;
     // A random mesh point within `radius` (horizontally) of the mesh point nearest `center`, reachable
     // from it; hit false when `center` is not on the mesh.

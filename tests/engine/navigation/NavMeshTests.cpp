@@ -133,6 +133,20 @@ TEST_F(NavMeshQueries, PointInsideABuildingSamplesToThePavementOutside) {
     EXPECT_FALSE(mesh->SamplePosition(Vec3(0.0f, 1.0f, 0.0f), 4.0f).hit);
 }
 
+TEST_F(NavMeshQueries, WideSamplesFindTheSameNearestPointAsAnyOther) {
+    // A wide search must not settle for a farther point than a tight one finds.
+    const Vec3 points[] = {{0, 1, 0}, {0, 30, 0}, {60, 0, 60}, {-3, 5, 2}, {28, 0.5f, -27}};
+    for (const Vec3& p : points) {
+        const NavMeshHit tight = mesh->SamplePosition(p, 40.0f);
+        const NavMeshHit wide = mesh->SamplePosition(p, 150.0f);
+        ASSERT_TRUE(wide.hit);
+        if (tight.hit) {
+            EXPECT_NEAR(wide.distance, tight.distance, 1e-4f) << p.x << "," << p.y << "," << p.z;
+        }
+        EXPECT_FALSE(mesh->SamplePosition(p, wide.distance * 0.9f).hit) << "nothing nearer";
+    }
+}
+
 TEST_F(NavMeshQueries, AreaMaskSelectsWhereASampleMayLand) {
     const Vec3 road(14.0f, 0.0f, 0.0f), pavement(-8.0f, 0.15f, 0.0f);
     struct Case {
