@@ -7,6 +7,8 @@
 // - the body leads (updatePosition off): the agent plans and reports DesiredVelocity for the caller's
 //   locomotion, and each navigation update it is moved to the body's position along the mesh, without
 //   re-planning (what SetNextPosition does).
+// Either way, an object moved by other code (a pool re-using it, a teleport) takes its agent along: the
+// agent is placed again where the object now is and keeps its destination.
 // The component is live only while enabled; a disabled agent leaves the crowd and keeps nothing.
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
@@ -98,6 +100,7 @@ private:
     bool pending = false;
     bool hasPath = false;
     NavPathStatus pathStatus = NavPathStatus::Invalid;
+    Vec3 written{0.0f};              // where the agent last put (or found) the object
     Vec3 requested{0.0f};            // destination on the mesh, waiting for the next update
     unsigned int requestedRef = 0;
     Vec3 destination{0.0f};

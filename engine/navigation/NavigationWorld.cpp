@@ -145,6 +145,7 @@ bool NavigationWorldImpl::Place(NavMeshAgent& a) {
     }
     slots[static_cast<size_t>(idx)] = CrowdSlot{SlotKind::Agent, &a, nullptr, {}};
     a.crowdIndex = idx;
+    a.written = pos;
     a.filterSlot = slot;
     a.appliedSlot = slot;
     a.appliedSpeed = maxSpeed;
@@ -331,6 +332,7 @@ void NavigationWorldImpl::AfterStep(NavMeshAgent& a, float dt) {
     if (dt > 0.0f) a.remainingCached = false;  // the step moved it
     Transform& t = a.GetTransform();
     if (a.updatePosition) t.SetPosition(ToVec(ag->npos));
+    a.written = t.Position();
     if (a.updateRotation && dt > 0.0f) {
         // Turn about the vertical towards the velocity, keeping the object upright.
         const float vx = ag->vel[0], vz = ag->vel[2];
@@ -564,7 +566,7 @@ void NavigationWorld::Update(float deltaTime) {
 
     for (NavMeshAgent* a : im.agents) {
         if (a->crowdIndex < 0 && !im.Place(*a)) continue;
-        if (!a->updatePosition) {
+        if (!a->updatePosition || glm::length(a->GetTransform().Position() - a->written) > 0.01f) {
             im.FollowBody(*a);
             if (a->crowdIndex < 0) continue;
         }

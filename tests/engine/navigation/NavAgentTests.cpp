@@ -122,6 +122,27 @@ TEST_F(NavAgents, BodyLeadsAndTheAgentStaysOnIt) {
     EXPECT_NEAR(a.RemainingDistance(), 9.0f, 0.5f);
 }
 
+TEST_F(NavAgents, AnObjectMovedByOtherCodeTakesItsAgentAlong) {
+    NavMeshAgent& a = MakeAgent(StreetSouth);
+    a.SetAreaCost(NavAreaRoad, 1.0f);
+    ASSERT_TRUE(a.SetDestination(StreetNorth));
+    for (int f = 0; f < 15; ++f) world.Tick(Frame);
+    // A teleport along the street, as a pool re-using the object would do.
+    const Vec3 jump(14.0f, 0.0f, 6.0f);
+    a.GetTransform().SetPosition(jump);
+    world.Tick(Frame);
+    EXPECT_LT(Horizontal(a.GetTransform().Position(), jump), a.speed * Frame + 0.05f);
+    EXPECT_TRUE(a.HasPath());
+    EXPECT_NEAR(a.RemainingDistance(), 8.0f, 0.3f);
+    // A nudge of a few centimetres is taken along the mesh without a new plan.
+    a.GetTransform().SetPosition(a.GetTransform().Position() + Vec3(0.05f, 0.0f, 0.0f));
+    const Vec3 nudged = a.GetTransform().Position();
+    world.Tick(Frame);
+    EXPECT_LT(Horizontal(a.GetTransform().Position(), nudged), a.speed * Frame + 0.05f);
+    for (int f = 0; f < 30 * 4; ++f) world.Tick(Frame);
+    EXPECT_LT(Horizontal(a.GetTransform().Position(), StreetNorth), 0.3f);
+}
+
 TEST_F(NavAgents, StopHoldsThePathAndResumeFinishesIt) {
     NavMeshAgent& a = MakeAgent(StreetSouth);
     ASSERT_TRUE(a.SetDestination(StreetNorth));
