@@ -39,12 +39,12 @@ constexpr std::array<ButtonLayout, 9> Buttons{{
 constexpr float JoystickDiameter = 230.0f;
 constexpr glm::vec2 JoystickCentre{185.0f, 175.0f};  // from the lower-left corner
 constexpr float KnobDiameter = 96.0f;
-constexpr float RimWidth = 3.0f;
-constexpr float RowHeight = 3.0f;  // canvas units per row of a round picture
+constexpr float RimWidth = 3.5f;
+constexpr float RowSpacing = 4.5f;  // diameter (canvas units) per row of a round picture
 
 const Color RimColor{1.0f, 1.0f, 1.0f, 0.6f};
 const Color LabelColor{1.0f, 1.0f, 1.0f, 0.95f};
-const Color ButtonFace{0.05f, 0.06f, 0.08f, 0.42f};
+const Color ButtonFace{0.05f, 0.06f, 0.08f, 0.5f};
 const Color BaseFace{0.05f, 0.06f, 0.08f, 0.3f};
 const Color KnobFace{0.92f, 0.93f, 0.95f, 0.55f};
 
@@ -68,16 +68,20 @@ Image& Strip(Engine::Scene& scene, GameObject& parent, glm::vec2 min, glm::vec2 
 
 // A round picture filling its parent's square, drawn as horizontal rows that do not overlap (so a
 // translucent colour stays even): a rim `rim` units wide in `rimColor` (none when 0) around a face in
-// `faceColor`. The face's rows go into `face` when given.
+// `faceColor`. Rows are spaced evenly in angle around the circle, so the steps at the top and bottom
+// are no coarser than those at the sides. The face's rows go into `face` when given.
 void AddRound(Engine::Scene& scene, GameObject& parent, float diameter, float rim, Color rimColor, Color faceColor,
               std::vector<Engine::Handle<Image>>* face) {
     GameObject& holder = scene.CreateObject("Picture", &parent);
     holder.AddComponent<UiRect>().Stretch();
-    const int rows = std::max(8, static_cast<int>(std::lround(diameter / RowHeight)));
+    const int rows = std::clamp(static_cast<int>(std::lround(diameter / RowSpacing)), 12, 64);
     const float inner = std::max(0.0f, 0.5f - rim / diameter);  // face radius as a fraction of the side
+    constexpr float Pi = 3.14159265f;
+    auto rowEdge = [&](int i) {  // 0 at the bottom of the circle, 1 at its top
+        return 0.5f - 0.5f * std::cos(Pi * static_cast<float>(i) / static_cast<float>(rows));
+    };
     for (int i = 0; i < rows; ++i) {
-        const float y0 = static_cast<float>(i) / static_cast<float>(rows);
-        const float y1 = static_cast<float>(i + 1) / static_cast<float>(rows);
+        const float y0 = rowEdge(i), y1 = rowEdge(i + 1);
         const float yc = (y0 + y1) * 0.5f - 0.5f;
         const float outer = std::sqrt(std::max(0.0f, 0.25f - yc * yc));
         const float in = std::abs(yc) < inner ? std::sqrt(inner * inner - yc * yc) : 0.0f;
@@ -112,7 +116,7 @@ void AddLabel(Engine::Scene& scene, GameObject& parent, const char* text, float 
     Engine::Label& label = o.AddComponent<Engine::Label>();
     label.text = text;
     label.color = LabelColor;
-    label.fontSize = std::clamp(diameter * 0.22f, 16.0f, 28.0f);
+    label.fontSize = std::clamp(diameter * 0.24f, 18.0f, 30.0f);
     label.alignment = Engine::TextAlignment::MiddleCenter;
 }
 

@@ -54,8 +54,8 @@ class ControlLook : public Engine::Component {
 public:
     std::string controlName;
     std::vector<Engine::Handle<Engine::Image>> face;
-    Engine::Color normalColor{0.05f, 0.06f, 0.08f, 0.42f};
-    Engine::Color pressedColor{0.95f, 0.95f, 0.9f, 0.55f};
+    Engine::Color normalColor{0.05f, 0.06f, 0.08f, 0.5f};
+    Engine::Color pressedColor{0.12f, 0.42f, 0.85f, 0.8f};  // the white label stays readable on it
 
     void OnCreate() override;
     void OnLate() override;

@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,16 +73,26 @@ int main(int argc, char** argv) {
     };
     int failures = 0;
     auto shot = [&](const char* file) {
-        renderer->Overlay().AddUiDrawList(ui.BuildDrawList(), ui.GetFont(), static_cast<float>(h));
+        const Engine::UiDrawList list = ui.BuildDrawList();
+        renderer->Overlay().AddUiDrawList(list, ui.GetFont(), static_cast<float>(h));
         renderer->Render(world);
         const std::string path = (out / file).string();
-        if (renderer->ReadPixels().WritePng(path)) std::printf("wrote %s\n", path.c_str());
+        if (renderer->ReadPixels().WritePng(path)) std::printf("wrote %s (%zu UI quads)\n", path.c_str(), list.quads.size());
         else ++failures;
         renderer->Present();
     };
 
     for (int i = 0; i < 30; ++i) frame({});
     shot("controls-idle.png");
+    {
+        // What the layout costs the interface each frame (for information; budgets live in bench/).
+        const auto t0 = std::chrono::steady_clock::now();
+        size_t quads = 0;
+        for (int i = 0; i < 200; ++i) quads += ui.BuildDrawList().quads.size();
+        const auto t1 = std::chrono::steady_clock::now();
+        std::printf("UI layout and draw list: %.3f ms per frame (%zu quads)\n",
+                    std::chrono::duration<double, std::milli>(t1 - t0).count() / 200.0, quads / 200);
+    }
 
     const Engine::Vec2 stick = centreOf(Content::Controls::JoystickName);
     const Engine::Vec2 jump = centreOf("JumpButton");

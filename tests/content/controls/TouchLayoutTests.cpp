@@ -223,19 +223,19 @@ TEST(TouchLayoutTest, PicturesHideWhileAGamepadIsInUseAndComeBackOnTouch) {
 TEST(TouchLayoutTest, ButtonFaceLightsWhileTheButtonIsHeldByAnySource) {
     Layout f;
     const Box jump = f.ScreenBox("JumpButton");
-    auto faceBrightness = [&] {
+    auto faceBlue = [&] {
         float most = 0.0f;
         for (const Engine::UiQuad& q : f.ui.BuildDrawList().quads)
             if (q.texture == Engine::UiDrawList::WhiteTexture && glm::length(((q.corners[0] + q.corners[2]) * 0.5f) -
                                                                               jump.Centre()) < 5.0f)
-                most = std::max(most, q.color.r);
+                most = std::max(most, q.color.b);
         return most;
     };
-    const float idle = faceBrightness();
+    const float idle = faceBlue();
     f.Frame([&] { f.kit.SetButton("JumpButton", true, Engine::InputSource::KeyboardMouse); });
-    EXPECT_GT(faceBrightness(), idle + 0.5f) << "lit by the space key";
+    EXPECT_GT(faceBlue(), idle + 0.5f) << "lit by the space key";
     f.Frame([&] { f.kit.SetButton("JumpButton", false, Engine::InputSource::KeyboardMouse); });
-    EXPECT_FLOAT_EQ(faceBrightness(), idle);
+    EXPECT_FLOAT_EQ(faceBlue(), idle);
 }
 
 TEST(TouchLayoutTest, EveryControlIsOnScreenAndNoneOverlapAnother) {
