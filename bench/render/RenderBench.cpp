@@ -67,6 +67,7 @@ void BM_InstancedBoxes2000_1280x720(benchmark::State& state) {
     }
     World world;
     BuildBoxField(world, 2000);
+    RenderRegistry::Of(world).settings.shadows = state.range(0) != 0;
     for (auto _ : state) {
         r->Render(world);
         r->Finish();
@@ -76,7 +77,7 @@ void BM_InstancedBoxes2000_1280x720(benchmark::State& state) {
     state.counters["triangles"] = r->Stats().triangles;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InstancedBoxes2000_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InstancedBoxes2000_1280x720)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same boxes moving every frame: world tick, transform updates and the instance upload.
 void BM_InstancedBoxes2000Moving_1280x720(benchmark::State& state) {

@@ -15,6 +15,11 @@ struct RenderSettings {
     float fogStart = 150.0f;   // metres from the camera (linear)
     float fogEnd = 600.0f;     // metres; full fog here (linear)
     float fogDensity = 0.003f; // per metre (exponential)
+    // The sun casts shadows around the main camera (perspective screen cameras only).
+    bool shadows = true;
+    float shadowDistance = 80.0f;   // metres of the view in front of the camera that get shadows, 5..1000
+    int shadowMapSize = 1024;       // texels per side, 256..4096
+    float shadowStrength = 0.7f;    // 0 = shadows invisible, 1 = only ambient light in them
 };
 
 }  // namespace Engine

@@ -67,6 +67,9 @@ Renderer::Impl::~Impl() {
         skyProgram.Release();
         colorProgram.Release();
         overlayProgram.Release();
+        shadowProgram.Release();
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
         SDL_GL_DeleteContext(context);
     }
     if (window) SDL_DestroyWindow(window);
@@ -108,7 +111,8 @@ bool Renderer::Impl::Init(const RendererOptions& o, std::string* error) {
     if (!meshProgram.Build(Shaders::MeshVertex, Shaders::MeshFragment, &why) ||
         !skyProgram.Build(Shaders::SkyVertex, Shaders::SkyFragment, &why) ||
         !colorProgram.Build(Shaders::ColorVertex, Shaders::ColorFragment, &why) ||
-        !overlayProgram.Build(Shaders::OverlayVertex, Shaders::OverlayFragment, &why))
+        !overlayProgram.Build(Shaders::OverlayVertex, Shaders::OverlayFragment, &why) ||
+        !shadowProgram.Build(Shaders::ShadowVertex, Shaders::ShadowFragment, &why))
         return fail("shaders: " + why);
 
     glGenVertexArrays(1, &emptyVao);
@@ -440,7 +444,7 @@ void Renderer::Render(World& world) {
         GpuTarget* t = m.TargetFor(c->targetTexture);
         if (!t) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-        m.DrawCamera(world, reg, *c, t->width, t->height, false);
+        m.DrawCamera(reg, *c, t->fbo, t->width, t->height, false);
         t->drawn = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -460,7 +464,7 @@ void Renderer::Render(World& world) {
     }
     for (Camera* c : cams) {
         if (c->targetTexture) continue;
-        m.DrawCamera(world, reg, *c, w, h, c == mainCam);
+        m.DrawCamera(reg, *c, 0, w, h, c == mainCam);
     }
     reg.ClearDebugLines();
     m.DrawOverlay(w, h);

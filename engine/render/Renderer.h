@@ -32,6 +32,8 @@ struct FrameStats {
     int objects = 0;           // mesh renderers drawn after culling (all cameras)
     int culled = 0;            // mesh renderers skipped by the view frustum or the layer mask
     int batches = 0;           // instanced batches drawn
+    int shadowDrawCalls = 0;   // of drawCalls, those of the sun's shadow map
+    int shadowCasters = 0;     // mesh renderers drawn into the shadow map
     int triangles = 0;
     int cameras = 0;
 };

@@ -113,7 +113,11 @@ struct Renderer::Impl {
     std::string glRenderer;
     uint64_t frame = 0;
 
-    GlProgram meshProgram, skyProgram, colorProgram, overlayProgram;
+    GlProgram meshProgram, skyProgram, colorProgram, overlayProgram, shadowProgram;
+    uint32_t shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+    bool shadowFailed = false;
+    float shadowRadius = 1.0f;  // metres, half the side of the last shadow map's box
     uint32_t emptyVao = 0;
     uint32_t instanceBuffer = 0;
     size_t instanceCapacity = 0;
@@ -146,7 +150,13 @@ struct Renderer::Impl {
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& rt);
     uint32_t TextureFor(const OverlayTexture& t, int& mode, Vec2& size);
     void SetSceneUniforms(GlProgram& p, const Camera& cam, const Mat4& viewProj, const RenderSettings& s);
-    void DrawCamera(World& world, RenderRegistry& reg, Camera& cam, int targetW, int targetH, bool isMain);
+    // Draws one camera into the bound framebuffer `targetFbo` of that size.
+    void DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targetFbo, int targetW, int targetH, bool isMain);
+    void Gather(RenderRegistry& reg, const Frustum& frustum, uint32_t mask, const Vec3& camPos, bool casters);
+    size_t UploadInstances();  // returns the byte offset of the transparent instances
+    void BindInstances(size_t offset);
+    // Renders the sun's depth from above the camera's surroundings; false when shadows cannot be drawn.
+    bool RenderShadowMap(RenderRegistry& reg, const Camera& cam, float aspect, const Vec3& lightDir, Mat4& lightViewProj);
     void DrawColorVerts(std::vector<ColorVertex>& verts, uint32_t mode);
     void DrawOverlay(int w, int h);
     void Sweep();

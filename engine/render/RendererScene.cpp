@@ -1,6 +1,7 @@
 #include "engine/render/RendererImpl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
@@ -42,8 +43,162 @@ void Renderer::Impl::DrawColorVerts(std::vector<ColorVertex>& verts, GLenum mode
     verts.clear();
 }
 
-void Renderer::Impl::DrawCamera(World& world, RenderRegistry& reg, Camera& cam, int tw, int th, bool isMain) {
-    (void)world;
+void Renderer::Impl::BindInstances(size_t offset) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 0; a < 4; ++a)
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(offset + a * sizeof(Vec4)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(offset + offsetof(InstanceData, emissive)));
+}
+
+void Renderer::Impl::Gather(RenderRegistry& reg, const Frustum& frustum, uint32_t mask, const Vec3& camPos, bool casters) {
+    // Visible mesh renderers into batches by mesh (and mirroring, which flips the winding). For the
+    // shadow map (casters) transparent things cast nothing and nothing is counted.
+    for (auto& b : batches) b.instances.clear();
+    transparent.clear();
+    for (MeshRenderer* r : reg.MeshRenderers()) {
+        if (!r->mesh || r->mesh->Indices().empty()) continue;
+        const GameObject& owner = r->Owner();
+        bool transparentOne = r->material.color.a < 0.999f;
+        if (casters && transparentOne) continue;
+        if (!(mask & (1u << static_cast<unsigned>(owner.Layer())))) {
+            if (!casters) ++stats.culled;
+            continue;
+        }
+        Mat4 model = owner.GetTransform().LocalToWorld();
+        if (r->localOffset != Vec3(0.0f) || r->localScale != Vec3(1.0f))
+            model = glm::scale(glm::translate(model, r->localOffset), r->localScale);
+        Vec3 centre(model[3]);
+        if (!frustum.SphereVisible(centre, r->mesh->BoundingRadius() * MaxScale(model))) {
+            if (!casters) ++stats.culled;
+            continue;
+        }
+        InstanceData d{model, r->material.color, Vec4(r->material.emissive, r->material.unlit ? 1.0f : 0.0f)};
+        if (casters) ++stats.shadowCasters;
+        else ++stats.objects;
+        if (transparentOne) {
+            transparent.push_back({glm::length(centre - camPos), r->mesh.get(), r->mesh, d});
+            continue;
+        }
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        uint64_t key = r->mesh->Id() * 2 + (mirrored ? 1 : 0);
+        auto it = batchIndex.find(key);
+        size_t bi;
+        if (it == batchIndex.end()) {
+            bi = batches.size();
+            batchIndex.emplace(key, bi);
+            batches.push_back({r->mesh, mirrored, {}, 0});
+        } else {
+            bi = it->second;
+            if (batches[bi].mesh.get() != r->mesh.get()) batches[bi].mesh = r->mesh;
+        }
+        batches[bi].instances.push_back(d);
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const TransparentInstance& a, const TransparentInstance& b) { return a.distance > b.distance; });
+}
+
+size_t Renderer::Impl::UploadInstances() {
+    upload.clear();
+    for (auto& b : batches) {
+        b.bufferOffset = upload.size() * sizeof(InstanceData);
+        upload.insert(upload.end(), b.instances.begin(), b.instances.end());
+    }
+    size_t transparentOffset = upload.size() * sizeof(InstanceData);
+    for (auto& t : transparent) upload.push_back(t.data);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    size_t bytes = upload.size() * sizeof(InstanceData);
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    // Orphan the old storage so a draw still reading it does not stall this upload.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity, 64)), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
+    return transparentOffset;
+}
+
+bool Renderer::Impl::RenderShadowMap(RenderRegistry& reg, const Camera& cam, float aspect, const Vec3& lightDir,
+                                     Mat4& lightViewProj) {
+    const RenderSettings& s = reg.settings;
+    int size = std::clamp(s.shadowMapSize, 256, 4096);
+    if (!shadowFbo || shadowSize != size) {
+        if (!shadowFbo) {
+            glGenFramebuffers(1, &shadowFbo);
+            glGenTextures(1, &shadowTexture);
+        }
+        shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("Shadows are off: the shadow map cannot be made on this GL driver.");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &shadowFbo);
+            glDeleteTextures(1, &shadowTexture);
+            shadowFbo = shadowTexture = 0;
+            shadowFailed = true;
+            return false;
+        }
+    }
+    if (shadowFailed) return false;
+
+    // An orthographic box along the light around the sphere that holds the view out to shadowDistance.
+    // Its centre moves in whole shadow texels so that shadow edges do not crawl as the camera moves.
+    const Transform& ct = cam.GetTransform();
+    float d = std::min(std::clamp(s.shadowDistance, 5.0f, 1000.0f), cam.ClampedFar());
+    float tanY = std::tan(cam.ClampedFov() * 0.5f * Deg2Rad), tanX = tanY * std::max(aspect, 0.01f);
+    float radius = std::sqrt(0.25f * d * d + d * d * (tanX * tanX + tanY * tanY));
+    shadowRadius = radius;
+    float backoff = 400.0f;  // metres up-light of the centre: tall buildings outside the view still cast
+    Vec3 centre = ct.Position() + ct.Forward() * (d * 0.5f);
+    Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAt(Vec3(0.0f) - lightDir * backoff, Vec3(0.0f), up);
+    Vec3 lc = Vec3(view * Vec4(centre, 1.0f));
+    float texel = radius * 2.0f / static_cast<float>(size);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    Mat4 proj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - radius - backoff,
+                           -lc.z + radius + backoff);
+    lightViewProj = proj * view;
+
+    Gather(reg, Frustum(lightViewProj), cam.cullingMask, ct.Position(), true);
+    UploadInstances();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin planes and open meshes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadowProgram.Use();
+    shadowProgram.Set("uLightViewProj", lightViewProj);
+    for (auto& b : batches) {
+        if (b.instances.empty()) continue;
+        GpuMesh& g = MeshFor(b.mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(b.bufferOffset);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void Renderer::Impl::DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targetFbo, int tw, int th, bool isMain) {
     const RenderSettings& s = reg.settings;
     int vx = static_cast<int>(cam.viewport.x * static_cast<float>(tw));
     int vy = static_cast<int>(cam.viewport.y * static_cast<float>(th));
@@ -79,62 +234,6 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& reg, Camera& cam, 
         ++stats.drawCalls;
     }
 
-    // Gather visible mesh renderers into batches by mesh (and mirroring, which flips the winding).
-    for (auto& b : batches) b.instances.clear();
-    transparent.clear();
-    Frustum frustum(viewProj);
-    for (MeshRenderer* r : reg.MeshRenderers()) {
-        if (!r->mesh || r->mesh->Indices().empty()) continue;
-        const GameObject& owner = r->Owner();
-        if (!(cam.cullingMask & (1u << static_cast<unsigned>(owner.Layer())))) {
-            ++stats.culled;
-            continue;
-        }
-        Mat4 model = owner.GetTransform().LocalToWorld();
-        if (r->localOffset != Vec3(0.0f) || r->localScale != Vec3(1.0f))
-            model = glm::scale(glm::translate(model, r->localOffset), r->localScale);
-        Vec3 centre(model[3]);
-        if (!frustum.SphereVisible(centre, r->mesh->BoundingRadius() * MaxScale(model))) {
-            ++stats.culled;
-            continue;
-        }
-        InstanceData d{model, r->material.color, Vec4(r->material.emissive, r->material.unlit ? 1.0f : 0.0f)};
-        ++stats.objects;
-        if (r->material.color.a < 0.999f) {
-            transparent.push_back({glm::length(centre - camPos), r->mesh.get(), r->mesh, d});
-            continue;
-        }
-        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        uint64_t key = r->mesh->Id() * 2 + (mirrored ? 1 : 0);
-        auto it = batchIndex.find(key);
-        size_t bi;
-        if (it == batchIndex.end()) {
-            bi = batches.size();
-            batchIndex.emplace(key, bi);
-            batches.push_back({r->mesh, mirrored, {}, 0});
-        } else {
-            bi = it->second;
-            if (batches[bi].mesh.get() != r->mesh.get()) batches[bi].mesh = r->mesh;
-        }
-        batches[bi].instances.push_back(d);
-    }
-    std::sort(transparent.begin(), transparent.end(),
-              [](const TransparentInstance& a, const TransparentInstance& b) { return a.distance > b.distance; });
-
-    // One upload for every instance of this camera.
-    upload.clear();
-    for (auto& b : batches) {
-        b.bufferOffset = upload.size() * sizeof(InstanceData);
-        upload.insert(upload.end(), b.instances.begin(), b.instances.end());
-    }
-    size_t transparentOffset = upload.size() * sizeof(InstanceData);
-    for (auto& t : transparent) upload.push_back(t.data);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    size_t bytes = upload.size() * sizeof(InstanceData);
-    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity, 64)), nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
-
     Vec3 lightDir(0.3f, -0.8f, 0.5f);
     Vec3 lightColor(1.0f, 0.97f, 0.92f);
     if (!reg.Lights().empty()) {
@@ -144,30 +243,41 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& reg, Camera& cam, 
     }
     lightDir = SafeNormalize(lightDir, Vec3(0, -1, 0));
 
+    // The sun's shadow map first (it reuses the instance buffer), then this camera's own batches.
+    Mat4 lightViewProj(1.0f);
+    bool shadowed = isMain && s.shadows && !cam.orthographic && RenderShadowMap(reg, cam, aspect, lightDir, lightViewProj);
+    if (shadowed) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    Gather(reg, Frustum(viewProj), cam.cullingMask, camPos, false);
+    size_t transparentOffset = UploadInstances();
+
     SetSceneUniforms(meshProgram, cam, viewProj, s);
     meshProgram.Set("uLightDir", lightDir);
     meshProgram.Set("uLightColor", lightColor);
     meshProgram.Set("uAmbient", s.ambientColor);
+    meshProgram.Set("uShadowOn", shadowed ? 1 : 0);
+    meshProgram.Set("uShadowMap", 1);
+    meshProgram.Set("uLightViewProj", lightViewProj);
+    meshProgram.Set("uShadowStrength", std::clamp(s.shadowStrength, 0.0f, 1.0f));
+    float texelWorld = shadowed ? shadowRadius * 2.0f / static_cast<float>(shadowSize) : 0.0f;
+    meshProgram.Set("uShadowNormalOffset", texelWorld * 1.5f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    auto bindInstances = [&](size_t offset) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        for (GLuint a = 0; a < 4; ++a)
-            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(offset + a * sizeof(Vec4)));
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(offset + offsetof(InstanceData, emissive)));
-    };
     for (auto& b : batches) {
         if (b.instances.empty()) continue;
         GpuMesh& g = MeshFor(b.mesh);
         glBindVertexArray(g.vao);
-        bindInstances(b.bufferOffset);
+        BindInstances(b.bufferOffset);
         // The view folds in a mirror (our world is left-handed), so outward faces appear clockwise.
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
@@ -218,7 +328,7 @@ void Renderer::Impl::DrawCamera(World& world, RenderRegistry& reg, Camera& cam, 
             while (j < transparent.size() && transparent[j].mesh == transparent[i].mesh) ++j;
             GpuMesh& g = MeshFor(transparent[i].hold);
             glBindVertexArray(g.vao);
-            bindInstances(transparentOffset + i * sizeof(InstanceData));
+            BindInstances(transparentOffset + i * sizeof(InstanceData));
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats.drawCalls;
             stats.triangles += static_cast<int>(j - i) * g.indexCount / 3;

@@ -48,14 +48,28 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowStrength;
+uniform float uShadowNormalOffset;
 out vec4 oColor;
+// 1 = fully lit by the sun, 0 = in its shadow; the comparison sampler's linear filter softens the edge.
+float SunVisibility(vec3 world, vec3 n) {
+  if (uShadowOn == 0) return 1.0;
+  vec4 p = uLightViewProj * vec4(world + n * uShadowNormalOffset, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+  return texture(uShadowMap, q);
+}
 void main() {
   vec3 c = vColor.rgb;
   if (vEmissive.a < 0.5) {
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uLightDir), 0.0);
     float hemi = 0.75 + 0.25 * n.y;
-    c *= uAmbient * hemi + uLightColor * ndl;
+    float sun = ndl > 0.0 ? mix(1.0, SunVisibility(vWorld, n), uShadowStrength) : 0.0;
+    c *= uAmbient * hemi + uLightColor * ndl * sun;
   }
   c += vEmissive.rgb;
   float f = FogAmount(length(vWorld - uCameraPos));
@@ -153,6 +167,22 @@ void main() {
   if (uMode == 1) oColor = vec4(vColor.rgb, vColor.a * t.r);
   else oColor = vColor * t;
 }
+)";
+
+const char* const ShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* const ShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 #undef SC_FOG_GLSL

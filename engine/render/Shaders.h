@@ -10,5 +10,7 @@ extern const char* const ColorVertex;
 extern const char* const ColorFragment;
 extern const char* const OverlayVertex;
 extern const char* const OverlayFragment;
+extern const char* const ShadowVertex;
+extern const char* const ShadowFragment;
 
 }  // namespace Engine::Shaders

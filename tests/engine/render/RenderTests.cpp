@@ -197,7 +197,8 @@ TEST_F(RenderTest, ThousandsOfBoxesDrawInOneInstancedCallAndCullingDropsWhatIsBe
     renderer->Render(world);
     const FrameStats& st = renderer->Stats();
     EXPECT_EQ(st.batches, 1) << "one mesh, many colours: one batch";
-    EXPECT_EQ(st.drawCalls, 2) << "sky + one instanced draw";
+    EXPECT_EQ(st.drawCalls - st.shadowDrawCalls, 2) << "sky + one instanced draw";
+    EXPECT_EQ(st.shadowDrawCalls, 1) << "the shadow map draws the casters as one batch too";
     EXPECT_GE(st.culled, 1) << "the box behind the camera is culled";
     EXPECT_EQ(st.objects + st.culled, 2001);
 }
@@ -439,4 +440,48 @@ TEST_F(RenderTest, MergedMeshKeepsEachPartsColourInOneDraw) {
     EXPECT_TRUE(Reddish(at(Vec3(-2.0f, 0.0f, -0.75f))));
     EXPECT_TRUE(Bluish(at(Vec3(2.0f, 0.0f, -0.75f))));
     EXPECT_EQ(renderer->Stats().batches, 1);
+}
+
+// The sun travels towards +X and down: the ground on the +X side of a box lies in its shadow, the
+// ground on the -X side does not; with shadows off both are lit alike.
+TEST_F(RenderTest, SunShadowFallsOnTheFarSideOfABox) {
+    World world;
+    auto& reg = RenderRegistry::Of(world);
+    reg.settings.fogMode = FogMode::Off;
+    reg.settings.shadowStrength = 1.0f;
+    GameObject& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetLocalScale(Vec3(60.0f, 1.0f, 60.0f));
+    ground.AddComponent<MeshRenderer>(PrimitiveType::Plane, Material::Colored(0.8f, 0.8f, 0.8f));
+    GameObject& box = world.CreateObject("Box");
+    box.GetTransform().SetPosition(Vec3(0.0f, 1.0f, 0.0f));
+    box.GetTransform().SetLocalScale(Vec3(2.0f));
+    box.AddComponent<MeshRenderer>(PrimitiveType::Box, Material::Colored(0.8f, 0.2f, 0.2f));
+    GameObject& sun = world.CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles(Vec3(50.0f, 90.0f, 0.0f));  // down 50 degrees, towards +X
+    sun.AddComponent<DirectionalLight>();
+    GameObject& camObj = world.CreateObject("Camera");
+    camObj.GetTransform().SetPosition(Vec3(0.0f, 12.0f, -10.0f));
+    camObj.GetTransform().SetEulerAngles(Vec3(45.0f, 0.0f, 0.0f));
+    Camera& cam = camObj.AddComponent<Camera>();
+    world.Tick(1.0f / 60.0f);
+
+    auto brightness = [&](const Bitmap& img, const Vec3& p) {
+        Vec3 s = cam.WorldToScreenPoint(p, W, H);
+        glm::u8vec4 c = img.At(static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
+        return int(c.r) + int(c.g) + int(c.b);
+    };
+    const Vec3 shadowSide(2.0f, 0.0f, 0.0f), litSide(-2.0f, 0.0f, 0.0f);
+    renderer->Render(world);
+    Bitmap on = renderer->ReadPixels();
+    on.WritePng(OutputPath("shadow.png"));
+    EXPECT_GT(renderer->Stats().shadowCasters, 0);
+    EXPECT_GT(brightness(on, litSide), brightness(on, shadowSide) + 150);
+    EXPECT_GT(brightness(on, shadowSide), 60) << "ambient light remains in the shadow";
+
+    reg.settings.shadows = false;
+    renderer->Render(world);
+    Bitmap off = renderer->ReadPixels();
+    EXPECT_NEAR(brightness(off, litSide), brightness(off, shadowSide), 6);
+    EXPECT_EQ(renderer->Stats().shadowDrawCalls, 0);
+    EXPECT_NEAR(brightness(off, litSide), brightness(on, litSide), 6) << "lit ground is the same either way";
 }
