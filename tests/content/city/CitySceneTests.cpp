@@ -31,11 +31,11 @@ protected:
     }
     static void TearDownTestSuite() { world.reset(); }
 
+    // The first active object of that name; an empty holder (and a failure) when there is none.
     static Engine::GameObject& Find(const std::string& name) {
         Engine::GameObject* o = world->FindByName(name);
         EXPECT_NE(o, nullptr) << name;
-        static Engine::GameObject* none = nullptr;
-        return o ? *o : *none;
+        return o ? *o : world->ActiveScene().CreateObject("missing " + name);
     }
     static Engine::NavMesh* Mesh() {
         auto* nav = world->GetSystem<Engine::NavigationWorld>();
