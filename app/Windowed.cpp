@@ -182,6 +182,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     bool running = true, focused = true, fullscreen = o.fullscreen;
     bool showHelp = o.showHelp, showStats = o.showFrameStats, screenshotNow = false;
     unsigned debugViews = 0;
+    bool cursorShown = true;
     float mutedVolume = -1.0f;  // the master volume before the focus was lost; < 0 while not muted
     int frame = 0;
     int rc = 0;
@@ -332,6 +333,11 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
         }
         if (!focused) ov.AddRect(Vec2(0.0f), Vec2(static_cast<float>(w), static_cast<float>(h)), Vec4(0, 0, 0, 0.35f));
 
+        Engine::RenderRegistry& registry = Engine::RenderRegistry::Of(world);
+        if (registry.cursorVisible != cursorShown) {
+            cursorShown = registry.cursorVisible;
+            renderer->SetCursorVisible(cursorShown);
+        }
         renderer->Render(world);
 
         if (screenshotNow || (screenshotRun && frame == o.screenshotAt)) {

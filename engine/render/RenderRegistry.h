@@ -35,6 +35,8 @@ public:
     static RenderRegistry& Of(World& world);
 
     RenderSettings settings;
+    // Whether the desktop mouse pointer shows over the window (the windowed run applies it each frame).
+    bool cursorVisible = true;
 
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
     const std::vector<Camera*>& Cameras() const { return cameras; }

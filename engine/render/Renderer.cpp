@@ -419,6 +419,7 @@ std::string Renderer::GlRenderer() const { return impl->glRenderer; }
 void Renderer::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
 void Renderer::SetFullscreen(bool on) { SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 void Renderer::SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+void Renderer::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 OverlayBatch& Renderer::Overlay() { return impl->overlay; }
 const FrameStats& Renderer::Stats() const { return impl->stats; }
 

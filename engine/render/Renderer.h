@@ -60,6 +60,7 @@ public:
     void SetTitle(const std::string& title);
     void SetFullscreen(bool fullscreen);
     void SetVSync(bool on);
+    void SetCursorVisible(bool visible);
 
     // Filled by the caller before Render; drawn over the scene by Render and then cleared.
     OverlayBatch& Overlay();
