@@ -12,7 +12,11 @@ Joint::~Joint() {
 }
 
 void Joint::Rebuild() {
-    if (world) world->JointChanged(*this);
+    if (world) world->JointChanged(*this, false);
+}
+
+void Joint::RestPoseFromCurrent() {
+    if (world) world->JointChanged(*this, true);
 }
 
 bool Joint::IsBuilt() const {

@@ -1,7 +1,11 @@
 #pragma once
 // A joint between this object's Rigidbody and another one (or the world), for ragdolls. The joint holds
-// the two bodies in the relative pose they have when it is built (the first physics sync after both are
-// live), with the anchor as the shared point. The two joined bodies do not collide with each other.
+// the two bodies in the relative pose they have when it is first built (the first physics sync after
+// both are live), with the anchor as the shared point; limits are measured from that pose. The pose is
+// kept when the bodies are rebuilt (a kinematic/dynamic switch, a mass change), so a ragdoll switched
+// on in an animated pose keeps the limits of its rest pose; RestPoseFromCurrent() takes the current pose
+// instead.
+// The two joined bodies do not collide with each other.
 //
 // Hinge: turns only about `axis` (local to this object), within [lowerLimit, upperLimit] degrees.
 // ConeTwist: `axis` is the twist axis; the other two axes swing within swing1Limit / swing2Limit degrees
@@ -32,8 +36,10 @@ public:
     float swing2Limit = 30.0f;
     float twistLimit = 20.0f;
 
-    // Rebuild with the fields above and the bodies' current relative pose.
+    // Applies changed fields (type, limits, connected body) at the next sync, keeping the rest pose.
     void Rebuild();
+    // Makes the bodies' current relative pose (and the current anchor and axis) the rest pose.
+    void RestPoseFromCurrent();
     bool IsBuilt() const;
 
     void OnEnable() override;

@@ -141,6 +141,12 @@ struct JointState {
     BodyState* b = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     bool dirty = true;
+    // The joint frame in each body's centre-of-mass frame, taken at the first build (or Rebuild) and kept
+    // across body rebuilds (a kinematic/dynamic switch), so the limits stay measured from that pose.
+    bool framesSet = false;
+    ObjectId connectedId;  // the partner the frames were taken with
+    Vec3 posA{0.0f}, posB{0.0f};
+    Quat rotA{1.0f, 0.0f, 0.0f, 0.0f}, rotB{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 struct PairKey {

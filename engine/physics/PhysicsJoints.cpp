@@ -34,9 +34,10 @@ void PhysicsWorld::Unregister(Joint& j) {
     j.world = nullptr;
 }
 
-void PhysicsWorld::JointChanged(Joint& j) {
+void PhysicsWorld::JointChanged(Joint& j, bool newRestPose) {
     if (!j.state) return;
     j.state->dirty = true;
+    if (newRestPose) j.state->framesSet = false;
     impl->structureDirty = true;
 }
 
@@ -66,6 +67,8 @@ void PhysicsWorld::RebuildJoints() {
         if (!own || !own->state || !own->state->body) continue;  // waits until the body is live
         s.a = own->state;
         Rigidbody* other = j.connectedBody.Get();
+        if (s.framesSet && s.connectedId != j.connectedBody.Id()) s.framesSet = false;  // another partner
+        s.connectedId = j.connectedBody.Id();
         if (j.connectedBody.IsSet()) {
             if (!other || !other->state || !other->state->body) {
                 s.a = nullptr;
@@ -75,25 +78,30 @@ void PhysicsWorld::RebuildJoints() {
         }
         s.dirty = false;
         btRigidBody& ra = *s.a->body;
-        const Transform& t = j.GetTransform();
-        const Vec3 anchorWorld = t.TransformPoint(j.anchor);
-        const Vec3 axisWorld = t.TransformDirection(j.axis);
-        const btTransform& wa = ra.getWorldTransform();
-        const int key = j.type == JointType::Hinge ? 2 : 0;
-        btTransform frameWorld(FrameAlong(axisWorld, key), ToBt(anchorWorld));
-        btTransform frameA = wa.inverse() * frameWorld;
+        if (!s.framesSet) {
+            const Transform& t = j.GetTransform();
+            const Vec3 anchorWorld = t.TransformPoint(j.anchor);
+            const Vec3 axisWorld = t.TransformDirection(j.axis);
+            const int key = j.type == JointType::Hinge ? 2 : 0;
+            const btTransform frameWorld(FrameAlong(axisWorld, key), ToBt(anchorWorld));
+            const btTransform fa = ra.getWorldTransform().inverse() * frameWorld;
+            const btTransform fb = s.b ? s.b->body->getWorldTransform().inverse() * frameWorld : frameWorld;
+            s.posA = ToVec(fa.getOrigin());
+            s.rotA = ToQuat(fa.getRotation());
+            s.posB = ToVec(fb.getOrigin());
+            s.rotB = ToQuat(fb.getRotation());
+            s.framesSet = true;
+        }
+        const btTransform frameA = ToBt(s.posA, s.rotA);
+        const btTransform frameB = ToBt(s.posB, s.rotB);
         if (j.type == JointType::Hinge) {
-            std::unique_ptr<btHingeConstraint> h;
-            if (s.b) h = std::make_unique<btHingeConstraint>(ra, *s.b->body, frameA,
-                                                             s.b->body->getWorldTransform().inverse() * frameWorld);
-            else h = std::make_unique<btHingeConstraint>(ra, frameA);
+            btRigidBody& rb = s.b ? *s.b->body : btTypedConstraint::getFixedBody();
+            auto h = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB);
             h->setLimit(std::min(j.lowerLimit, j.upperLimit) * Deg2Rad, std::max(j.lowerLimit, j.upperLimit) * Deg2Rad);
             s.constraint = std::move(h);
         } else {
-            std::unique_ptr<btConeTwistConstraint> c;
-            if (s.b) c = std::make_unique<btConeTwistConstraint>(ra, *s.b->body, frameA,
-                                                                 s.b->body->getWorldTransform().inverse() * frameWorld);
-            else c = std::make_unique<btConeTwistConstraint>(ra, frameA);
+            btRigidBody& rb = s.b ? *s.b->body : btTypedConstraint::getFixedBody();
+            auto c = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
             c->setLimit(std::max(j.swing1Limit, 0.0f) * Deg2Rad, std::max(j.swing2Limit, 0.0f) * Deg2Rad,
                         std::max(j.twistLimit, 0.0f) * Deg2Rad);
             s.constraint = std::move(c);

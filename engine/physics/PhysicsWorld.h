@@ -112,7 +112,7 @@ public:
     void ColliderChanged(Collider& c);
     // A rigid body's mass, kinematic flag, constraints, gravity or centre of mass changed.
     void BodyChanged(Rigidbody& rb);
-    void JointChanged(Joint& j);
+    void JointChanged(Joint& j, bool newRestPose);
 
     PhysicsDetail::WorldImpl& Internal() { return *impl; }
     // The nearest live rigid body on or above the object, nullptr if none.

@@ -89,3 +89,36 @@ TEST(Joints, JointWaitsForItsConnectedBody) {
     s.Step(2);
     EXPECT_FALSE(j.IsBuilt());
 }
+
+TEST(Joints, LimitsStayMeasuredFromTheRestPoseAcrossAKinematicSwitch) {
+    // Animated (kinematic) bones bent far past the limit, then switched to dynamic: the joint pulls the
+    // lower bone back within its limits around the pose the joint was built in.
+    Scene s;
+    auto& upper = s.Object("Upper", Vec3(0, 2, 0));
+    s.Box(upper, Vec3(0.2f));
+    auto& upperBody = s.Body(upper, 5.0f, false);
+    upperBody.SetIsKinematic(true);
+    auto& lower = s.Object("Lower", Vec3(0, 1.5f, 0));
+    s.Box(lower, Vec3(0.2f, 1.0f, 0.2f));
+    auto& lowerBody = s.Body(lower, 2.0f, false);
+    lowerBody.SetIsKinematic(true);
+    auto& knee = lower.AddComponent<Engine::Joint>();
+    knee.type = Engine::JointType::Hinge;
+    knee.connectedBody = &upperBody;
+    knee.anchor = Vec3(0, 0.5f, 0);
+    knee.axis = Vec3(1, 0, 0);
+    knee.lowerLimit = -10.0f;
+    knee.upperLimit = 10.0f;
+    s.Flush();
+    s.Step();
+    ASSERT_TRUE(knee.IsBuilt());
+    // The animation bends the knee 60 degrees about the hinge.
+    const Engine::Quat bent = Engine::AngleAxis(60.0f, Vec3(1, 0, 0));
+    lower.GetTransform().SetPositionAndRotation(Vec3(0, 2, 0) + bent * Vec3(0, -0.5f, 0), bent);
+    s.Step();
+    lowerBody.SetIsKinematic(false);
+    s.Step(150);
+    EXPECT_LT(Engine::AngleBetween(lower.GetTransform().Rotation(), upper.GetTransform().Rotation()), 15.0f);
+    const Vec3 anchor = lower.GetTransform().TransformPoint(Vec3(0, 0.5f, 0));
+    EXPECT_LT(glm::length(anchor - Vec3(0, 2, 0)), 0.05f);
+}
