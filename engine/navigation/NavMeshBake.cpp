@@ -11,9 +11,11 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace Engine {
 
@@ -165,104 +167,138 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBuildGeometry& geo, const NavBak
             for (int x = x0; x <= x1; ++x) bins[static_cast<size_t>(z) * tilesX + x].push_back(static_cast<int>(t));
     }
 
-    std::vector<float> volumeVerts;
-    std::vector<LayerBlob> blobs;
-    auto freeBlobs = [&blobs] {
-        for (LayerBlob& b : blobs) dtFree(b.data);
-        blobs.clear();
-    };
-    std::vector<int> tileTris;
-    std::vector<unsigned char> tileAreas;
     const int totalTiles = tilesX * tilesZ;
     const float voxelShare = 0.8f;  // progress share of the voxel pass; the polygon pass takes the rest
 
-    for (int tz = 0; tz < tilesZ; ++tz) {
-        for (int tx = 0; tx < tilesX; ++tx) {
-            const std::vector<int>& bin = bins[static_cast<size_t>(tz) * tilesX + tx];
-            if (progress) progress(voxelShare * static_cast<float>(tz * tilesX + tx) / static_cast<float>(totalTiles));
-            if (bin.empty()) continue;
-            float tbmin[3] = {bmin.x + tx * tileWorld - border, bmin.y, bmin.z + tz * tileWorld - border};
-            float tbmax[3] = {bmin.x + (tx + 1) * tileWorld + border, bmax.y, bmin.z + (tz + 1) * tileWorld + border};
+    // One tile's voxel layers; independent of every other tile, so tiles run on worker threads. Workers
+    // do not log: the first failure is reported by the calling thread.
+    struct TileResult {
+        std::vector<LayerBlob> layers;
+        const char* failure = nullptr;
+    };
+    std::vector<TileResult> results(static_cast<size_t>(totalTiles));
+    auto voxelise = [&](int tileIndex) {
+        const int tx = tileIndex % tilesX, tz = tileIndex / tilesX;
+        const std::vector<int>& bin = bins[static_cast<size_t>(tileIndex)];
+        TileResult& out = results[static_cast<size_t>(tileIndex)];
+        if (bin.empty()) return;
+        rcContext tctx(false);
+        float tbmin[3] = {bmin.x + tx * tileWorld - border, bmin.y, bmin.z + tz * tileWorld - border};
+        float tbmax[3] = {bmin.x + (tx + 1) * tileWorld + border, bmax.y, bmin.z + (tz + 1) * tileWorld + border};
+        std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+        if (!hf || !rcCreateHeightfield(&tctx, *hf, cfg.width, cfg.height, tbmin, tbmax, cfg.cs, cfg.ch)) {
+            out.failure = "allocating";
+            return;
+        }
+        std::vector<int> tileTris;
+        std::vector<unsigned char> tileAreas;
+        tileTris.reserve(bin.size() * 3);
+        tileAreas.reserve(bin.size());
+        for (int t : bin) {
+            tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
+            tileAreas.push_back(areas[static_cast<size_t>(t)]);
+        }
+        if (!rcRasterizeTriangles(&tctx, verts.data(), static_cast<int>(geo.vertices.size()), tileTris.data(),
+                                  tileAreas.data(), static_cast<int>(tileAreas.size()), *hf, cfg.walkableClimb)) {
+            out.failure = "rasterising";
+            return;
+        }
+        rcFilterLowHangingWalkableObstacles(&tctx, cfg.walkableClimb, *hf);
+        rcFilterLedgeSpans(&tctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+        rcFilterWalkableLowHeightSpans(&tctx, cfg.walkableHeight, *hf);
 
-            std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
-            if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, tbmin, tbmax, cfg.cs, cfg.ch)) {
-                Log::Error("Navigation: out of memory for tile {},{}", tx, tz);
-                freeBlobs();
-                return nullptr;
+        std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+        if (!chf || !rcBuildCompactHeightfield(&tctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+            out.failure = "building the voxel field of";
+            return;
+        }
+        hf.reset();
+        // Volumes before erosion, so agents keep their radius off building footprints too.
+        std::vector<float> volumeVerts;
+        for (const NavConvexVolume& v : geo.volumes) {
+            if (v.outline.size() < 3 || !(v.maxY > v.minY)) continue;
+            volumeVerts.clear();
+            for (const Vec2& p : v.outline) volumeVerts.insert(volumeVerts.end(), {p.x, v.minY, p.y});
+            rcMarkConvexPolyArea(&tctx, volumeVerts.data(), static_cast<int>(v.outline.size()), v.minY, v.maxY,
+                                 NavAreaToVoxel(v.area), *chf);
+        }
+        if (!rcErodeWalkableArea(&tctx, cfg.walkableRadius, *chf)) {
+            out.failure = "eroding";
+            return;
+        }
+        std::unique_ptr<rcHeightfieldLayerSet, LayerSetFree> lset(rcAllocHeightfieldLayerSet());
+        if (!lset || !rcBuildHeightfieldLayers(&tctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
+            out.failure = "building the layers of";
+            return;
+        }
+        for (int i = 0; i < lset->nlayers; ++i) {
+            const rcHeightfieldLayer& layer = lset->layers[i];
+            dtTileCacheLayerHeader header{};
+            header.magic = DT_TILECACHE_MAGIC;
+            header.version = DT_TILECACHE_VERSION;
+            header.tx = tx;
+            header.ty = tz;
+            header.tlayer = i;
+            for (int k = 0; k < 3; ++k) {
+                header.bmin[k] = layer.bmin[k];
+                header.bmax[k] = layer.bmax[k];
             }
-            tileTris.clear();
-            tileAreas.clear();
-            for (int t : bin) {
-                tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
-                tileAreas.push_back(areas[static_cast<size_t>(t)]);
+            header.width = static_cast<unsigned char>(layer.width);
+            header.height = static_cast<unsigned char>(layer.height);
+            header.minx = static_cast<unsigned char>(layer.minx);
+            header.maxx = static_cast<unsigned char>(layer.maxx);
+            header.miny = static_cast<unsigned char>(layer.miny);
+            header.maxy = static_cast<unsigned char>(layer.maxy);
+            header.hmin = static_cast<unsigned short>(layer.hmin);
+            header.hmax = static_cast<unsigned short>(layer.hmax);
+            LayerBlob blob;
+            if (dtStatusFailed(dtBuildTileCacheLayer(NavLayerCompressor(), &header, layer.heights, layer.areas,
+                                                     layer.cons, &blob.data, &blob.size))) {
+                out.failure = "storing a layer of";
+                return;
             }
-            if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(geo.vertices.size()), tileTris.data(),
-                                      tileAreas.data(), static_cast<int>(tileAreas.size()), *hf, cfg.walkableClimb)) {
-                Log::Error("Navigation: rasterising tile {},{} failed", tx, tz);
-                freeBlobs();
-                return nullptr;
-            }
-            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+            out.layers.push_back(blob);
+        }
+    };
 
-            std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-            if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
-                Log::Error("Navigation: building the voxel field of tile {},{} failed", tx, tz);
-                freeBlobs();
-                return nullptr;
-            }
-            hf.reset();
-            // Volumes before erosion, so agents keep their radius off building footprints too.
-            for (const NavConvexVolume& v : geo.volumes) {
-                if (v.outline.size() < 3 || !(v.maxY > v.minY)) continue;
-                volumeVerts.clear();
-                for (const Vec2& p : v.outline) volumeVerts.insert(volumeVerts.end(), {p.x, v.minY, p.y});
-                rcMarkConvexPolyArea(&ctx, volumeVerts.data(), static_cast<int>(v.outline.size()), v.minY, v.maxY,
-                                     NavAreaToVoxel(v.area), *chf);
-            }
-            if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-                Log::Error("Navigation: eroding tile {},{} failed", tx, tz);
-                freeBlobs();
-                return nullptr;
-            }
-            std::unique_ptr<rcHeightfieldLayerSet, LayerSetFree> lset(rcAllocHeightfieldLayerSet());
-            if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
-                Log::Error("Navigation: building the layers of tile {},{} failed", tx, tz);
-                freeBlobs();
-                return nullptr;
-            }
-            for (int i = 0; i < lset->nlayers; ++i) {
-                const rcHeightfieldLayer& layer = lset->layers[i];
-                dtTileCacheLayerHeader header{};
-                header.magic = DT_TILECACHE_MAGIC;
-                header.version = DT_TILECACHE_VERSION;
-                header.tx = tx;
-                header.ty = tz;
-                header.tlayer = i;
-                for (int k = 0; k < 3; ++k) {
-                    header.bmin[k] = layer.bmin[k];
-                    header.bmax[k] = layer.bmax[k];
-                }
-                header.width = static_cast<unsigned char>(layer.width);
-                header.height = static_cast<unsigned char>(layer.height);
-                header.minx = static_cast<unsigned char>(layer.minx);
-                header.maxx = static_cast<unsigned char>(layer.maxx);
-                header.miny = static_cast<unsigned char>(layer.miny);
-                header.maxy = static_cast<unsigned char>(layer.maxy);
-                header.hmin = static_cast<unsigned short>(layer.hmin);
-                header.hmax = static_cast<unsigned short>(layer.hmax);
-                LayerBlob blob;
-                if (dtStatusFailed(dtBuildTileCacheLayer(NavLayerCompressor(), &header, layer.heights,
-                                                         layer.areas, layer.cons, &blob.data, &blob.size))) {
-                    Log::Error("Navigation: storing layer {} of tile {},{} failed", i, tx, tz);
-                    freeBlobs();
-                    return nullptr;
-                }
-                blobs.push_back(blob);
-            }
+    // Workers take tiles in turn; the calling thread works too and reports progress as tiles finish.
+    std::atomic<int> nextTile{0}, doneTiles{0};
+    auto work = [&] {
+        for (int t = nextTile++; t < totalTiles; t = nextTile++) {
+            voxelise(t);
+            ++doneTiles;
+        }
+    };
+    const int threads = totalTiles < 16 ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    for (int t = nextTile++; t < totalTiles; t = nextTile++) {
+        voxelise(t);
+        ++doneTiles;
+        if (progress) progress(voxelShare * static_cast<float>(doneTiles.load()) / static_cast<float>(totalTiles));
+    }
+    for (std::thread& th : pool) th.join();
+
+    std::vector<LayerBlob> blobs;
+    auto freeBlobs = [&] {
+        for (LayerBlob& b : blobs) dtFree(b.data);
+        blobs.clear();
+        for (TileResult& r : results)
+            for (LayerBlob& b : r.layers) dtFree(b.data);
+        results.clear();
+    };
+    for (int t = 0; t < totalTiles; ++t) {
+        if (const char* failure = results[static_cast<size_t>(t)].failure) {
+            Log::Error("Navigation: {} tile {},{} failed", failure, t % tilesX, t / tilesX);
+            freeBlobs();
+            return nullptr;
         }
     }
+    for (TileResult& r : results) {
+        blobs.insert(blobs.end(), r.layers.begin(), r.layers.end());
+        r.layers.clear();
+    }
+    results.clear();
 
     NavTileGrid grid;
     grid.origin[0] = bmin.x;

@@ -57,6 +57,13 @@ TEST(NavMeshBake, ReportsProgressUpToOne) {
     EXPECT_GT(mesh->TileCount(), 1);
 }
 
+TEST(NavMeshBake, IsTheSameEveryTime) {
+    // Tiles are voxelised on worker threads; the result must not depend on their timing.
+    const NavBuildGeometry g = TestNav::BlockLayout{}.Build();
+    const std::vector<uint8_t> again = NavMesh::Bake(g)->SaveToMemory();
+    EXPECT_EQ(again, TestNav::DefaultMeshBytes());
+}
+
 TEST(NavMeshBake, RejectsBadInputWithALoggedError) {
     struct Case {
         const char* name;
