@@ -413,13 +413,13 @@ private:
                     bool empty = r.Value() < 0.1f;
                     float dist = glm::length(foot.Centre());
                     float t = std::clamp(1.0f - dist / 320.0f, 0.0f, 1.0f);
-                    float height = std::round((r.Range(7.0f, 18.0f) + t * t * r.Range(5.0f, 50.0f)) * 2.0f) * 0.5f;
+                    float height = std::round((r.Range(7.0f, 20.0f) + t * t * r.Range(10.0f, 62.0f)) * 2.0f) * 0.5f;
                     if (empty || foot.W() < 8.0f || foot.D() < 8.0f) continue;
                     if (Reserved(foot, 2.0f) || StreetDistance(foot) < kerbSide + 1.0f) continue;
                     Building& b = AddBuilding(fmt::format("Building {}", c.buildings.size()), BuildingUse::Plain, foot, height, index);
-                    b.notClimb = height > 28.0f && r.Value() < 0.35f;
+                    b.notClimb = height > 25.0f && r.Value() < 0.35f;
                     // Some tall blocks carry a narrower tower on their roof.
-                    if (height > 24.0f && foot.W() > 16.0f && foot.D() > 16.0f && r.Value() < 0.45f) {
+                    if (height > 20.0f && foot.W() > 14.0f && foot.D() > 14.0f && r.Value() < 0.5f) {
                         int base = static_cast<int>(c.buildings.size()) - 1;
                         float ix = foot.W() * r.Range(0.18f, 0.3f), iz = foot.D() * r.Range(0.18f, 0.3f);
                         Rect top{foot.x0 + ix, foot.z0 + iz, foot.x1 - ix, foot.z1 - iz};

@@ -13,7 +13,7 @@
 namespace Content::City {
 
 // Bumped whenever the generator's output for a given seed changes (keys the baked navmesh).
-inline constexpr uint32_t GeneratorVersion = 2;
+inline constexpr uint32_t GeneratorVersion = 3;
 inline constexpr uint64_t DefaultCitySeed = 20260223;
 
 // Physics layers and navigation areas the city uses.

@@ -182,8 +182,8 @@ TEST(CityGenerator, BuildingsVaryAndKeepOffStreetsAndEachOther) {
         const CityBox& b = c.buildings[i].box;
         float h = b.halfExtents.y * 2.0f;
         if (c.buildings[i].use == BuildingUse::Plain && c.buildings[i].name != "Fountain") {
-            lo = std::min(lo, h);
-            hi = std::max(hi, h);
+            if (c.buildings[i].standsOn < 0) lo = std::min(lo, h);
+            hi = std::max(hi, b.centre.y + b.halfExtents.y);  // the skyline, towers included
         }
         for (float fx : {-1.0f, 0.0f, 1.0f})
             for (float fz : {-1.0f, 0.0f, 1.0f}) {
