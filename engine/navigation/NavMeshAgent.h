@@ -29,7 +29,7 @@ public:
     float speed = 3.5f;             // metres per second, the top speed along the path
     float acceleration = 8.0f;      // metres per second squared
     float angularSpeed = 120.0f;    // degrees per second the object turns at when rotation updating is on
-    float stoppingDistance = 0.0f;  // metres: the agent holds once its remaining distance is at most this
+    float stoppingDistance = 0.0f;  // metres: the agent brakes to hold once its remaining distance is at most this
     uint32_t areaMask = NavAllAreas;  // areas it may walk on (bit N = area N)
     int avoidanceQuality = 4;       // 0 none, 1 low .. 4 high
     bool updatePosition = true;     // false: the body leads (see above)
@@ -41,8 +41,8 @@ public:
     // plans; placing is retried every navigation update.
     bool IsOnNavMesh() const;
     // Plans a path to the mesh point nearest target. The path is found by the next navigation update
-    // (PathPending until then). False (nothing changes) when the agent is off the mesh or no mesh point
-    // lies near the target.
+    // (PathPending until then). False (nothing changes) when the agent is off the mesh or no mesh point of
+    // its areas lies within 2 m horizontally and 4 m vertically of the target.
     bool SetDestination(const Vec3& target);
     Vec3 Destination() const;   // the point on the mesh being walked to (the object's position without a path)
     // A path is held from its planning until ResetPath, a new destination, Warp or leaving the mesh; it
@@ -69,7 +69,8 @@ public:
     // Moves agent and object to the mesh point nearest position, dropping the path; false when none.
     bool Warp(const Vec3& position);
 
-    // Cost per metre of an area for this agent's planning (area 3 costs 5 unless changed).
+    // Cost per metre of an area for this agent's planning (area 3 costs 5 unless changed); used from the
+    // next plan on, the current path is kept.
     void SetAreaCost(int area, float cost);
     float GetAreaCost(int area) const;
     const NavAreaCosts& AreaCosts() const { return costs; }
