@@ -341,10 +341,12 @@ NavMeshHit NavMesh::RandomPointNear(const Vec3& center, float radius, Random& ra
 }
 
 NavObstacleId NavMesh::AddBoxObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) {
-    // The mesh is already kept one agent radius off walls; carved boxes get the same margin.
+    // The mesh is already kept one agent radius off walls; carved boxes get the same margin. Floor below
+    // the box by less than an agent's height cannot be walked under it either (a car on its wheels).
     const float r = impl->settings.agentRadius;
-    const float c[3] = {center.x, center.y, center.z};
-    const float h[3] = {std::abs(halfExtents.x) + r, std::abs(halfExtents.y), std::abs(halfExtents.z) + r};
+    const float down = impl->settings.agentHeight * 0.5f;
+    const float c[3] = {center.x, center.y - down, center.z};
+    const float h[3] = {std::abs(halfExtents.x) + r, std::abs(halfExtents.y) + down, std::abs(halfExtents.z) + r};
     dtObstacleRef ref = 0;
     const dtStatus st = impl->tileCache->addBoxObstacle(c, h, yawDegrees * Deg2Rad, &ref);
     if (dtStatusFailed(st) || ref == 0) {

@@ -70,8 +70,9 @@ public:
                                uint32_t areaMask = NavAllAreas) const;
 
     // ---- carving obstacles ----
-    // An upright box turned by yawDegrees about Y. Its cells drop out of the mesh at the next
-    // UpdateObstacles. 0 (logged) when the mesh holds its maximum number of obstacles.
+    // An upright box turned by yawDegrees about Y. Its cells, grown by the agent radius and down to an
+    // agent's height below the box, drop out of the mesh at the next UpdateObstacles. 0 (logged) when
+    // the mesh holds its maximum number of obstacles.
     NavObstacleId AddBoxObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees);
     void RemoveObstacle(NavObstacleId id);
     int ObstacleCount() const;

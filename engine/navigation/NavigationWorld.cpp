@@ -426,7 +426,7 @@ void NavigationWorldImpl::DropProxies(NavMeshObstacle& o) {
     o.proxies.clear();
 }
 
-void NavigationWorldImpl::UpdateObstacle(NavMeshObstacle& o) {
+void NavigationWorldImpl::UpdateObstacle(NavMeshObstacle& o, float dt) {
     const Transform& t = o.GetTransform();
     const Vec3 scale = glm::abs(t.LossyScale());
     const Vec3 c = t.TransformPoint(o.center);
@@ -442,7 +442,20 @@ void NavigationWorldImpl::UpdateObstacle(NavMeshObstacle& o) {
         return glm::length(c - atC) > moveThreshold || std::abs(DeltaAngle(atYaw, yaw)) > 2.0f ||
                glm::length(half - atHalf) > 0.01f;
     };
-    if (o.carving) {
+    bool carve = o.carving;
+    if (carve && o.carveOnlyStationary) {
+        const float threshold = std::max(0.0f, o.carvingMoveThreshold);
+        if (!o.seen || glm::length(c - o.seenCenter) > threshold || std::abs(DeltaAngle(o.seenYaw, yaw)) > 2.0f) {
+            o.seen = true;
+            o.seenCenter = c;
+            o.seenYaw = yaw;
+            o.stillTime = 0.0f;
+        } else {
+            o.stillTime += dt;
+        }
+        carve = o.stillTime >= std::max(0.0f, o.carvingTimeToStationary);
+    }
+    if (carve) {
         DropProxies(o);
         if (o.carvedId && !changed(o.carvedCenter, o.carvedYaw, o.carvedHalf, std::max(0.0f, o.carvingMoveThreshold)))
             return;
@@ -557,7 +570,7 @@ void NavigationWorld::Update(float deltaTime) {
     if (!im.crowd) return;
     const float dt = std::isfinite(deltaTime) ? std::max(0.0f, deltaTime) : 0.0f;
 
-    for (NavMeshObstacle* o : im.obstacles) im.UpdateObstacle(*o);
+    for (NavMeshObstacle* o : im.obstacles) im.UpdateObstacle(*o, dt);
     im.mesh->UpdateObstacles();
     if (im.mesh->Impl().revision != im.meshRevision) {
         im.meshRevision = im.mesh->Impl().revision;
@@ -612,6 +625,8 @@ void NavigationWorld::Register(NavMeshObstacle& o) {
     if (o.nav == this) return;
     impl->obstacles.push_back(&o);
     o.nav = this;
+    o.seen = false;
+    o.stillTime = 0.0f;
 }
 
 void NavigationWorld::Unregister(NavMeshObstacle& o) {

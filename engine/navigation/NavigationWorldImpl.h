@@ -56,7 +56,7 @@ struct NavigationWorldImpl {
     void FollowBody(NavMeshAgent& a);
     void AfterStep(NavMeshAgent& a, float dt);
     void RepairAfterCarving();
-    void UpdateObstacle(NavMeshObstacle& o);
+    void UpdateObstacle(NavMeshObstacle& o, float dt);
     void DropCarving(NavMeshObstacle& o);
     void DropProxies(NavMeshObstacle& o);
     void RestoreProxies();

@@ -35,6 +35,7 @@ protected:
         NavMeshObstacle& ob = o.AddComponent<NavMeshObstacle>();
         ob.size = size;
         ob.carving = carving;
+        ob.carveOnlyStationary = false;  // carve at once; the stationary rule has its own test
         world.FlushCreations();
         return ob;
     }
@@ -208,4 +209,49 @@ TEST_F(NavObstacles, DebugDrawOutlinesEachObstacle) {
     EXPECT_NE(draw.lines[0].color, draw.lines[4].color);
     EXPECT_NEAR(glm::length(draw.lines[0].b - draw.lines[0].a), 4.0f, 1e-4f);   // the carving box's long side
     EXPECT_NEAR(draw.lines[0].a.y, 0.0f + draw.lift, 1e-4f);                    // drawn at its base
+}
+
+TEST_F(NavObstacles, OnlyAStationaryObstacleCarvesByDefault) {
+    GameObject& car = world.CreateObject("car");
+    car.GetTransform().SetPosition(Vec3(14.0f, 1.05f, -10.0f));  // on its wheels, 0.3 m clear of the road
+    NavMeshObstacle& ob = car.AddComponent<NavMeshObstacle>();
+    ob.size = Vec3(2.0f, 1.5f, 4.5f);
+    ob.carving = true;
+    world.FlushCreations();
+    // Driving 0.3 m a frame: never stationary, so it only stands in the crowd.
+    for (int f = 0; f < 30; ++f) {
+        car.GetTransform().SetPosition(car.GetTransform().Position() + Vec3(0.0f, 0.0f, 0.3f));
+        world.Tick(Frame);
+        ASSERT_FALSE(ob.IsCarved()) << "frame " << f;
+    }
+    EXPECT_EQ(nav.GetNavMesh()->ObstacleCount(), 0);
+    // Parked: carves once it has stood still for 0.5 s, not before.
+    const uint32_t before = Revision();
+    for (int f = 0; f < 14; ++f) world.Tick(Frame);  // 0.47 s
+    EXPECT_FALSE(ob.IsCarved());
+    EXPECT_EQ(Revision(), before);
+    world.Tick(Frame);
+    world.Tick(Frame);  // 0.53 s
+    EXPECT_TRUE(ob.IsCarved());
+    EXPECT_FALSE(nav.SamplePosition(car.GetTransform().Position() - Vec3(0.0f, 1.05f, 0.0f), 0.3f).hit);
+    // Driving off again takes the carving away at once.
+    car.GetTransform().SetPosition(car.GetTransform().Position() + Vec3(0.0f, 0.0f, 0.3f));
+    world.Tick(Frame);
+    EXPECT_FALSE(ob.IsCarved());
+    EXPECT_EQ(nav.GetNavMesh()->ObstacleCount(), 0);
+}
+
+TEST_F(NavObstacles, FloorIsCarvedOnlyWhereAnAgentCouldNotPassUnder) {
+    struct Case {
+        float bottom;  // metres above the road
+        bool carved;
+    };
+    const Case cases[] = {{-0.5f, true}, {0.3f, true}, {1.8f, true}, {2.3f, false}, {5.0f, false}};
+    for (const Case& c : cases) {
+        NavMeshObstacle& ob = MakeObstacle(Vec3(14.0f, c.bottom + 0.5f, 0.0f), Vec3(2.0f, 1.0f, 2.0f), true);
+        world.Tick(Frame);
+        EXPECT_EQ(!nav.SamplePosition(Vec3(14.0f, 0.0f, 0.0f), 0.3f).hit, c.carved) << "bottom " << c.bottom;
+        world.DestroyImmediate(&ob.Owner());
+        world.Tick(Frame);
+    }
 }
