@@ -20,7 +20,6 @@
 
 namespace Engine {
 class GameObject;
-class Image;
 class Scene;
 class TouchControls;
 class OnScreenControls;
