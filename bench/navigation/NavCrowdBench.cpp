@@ -242,6 +242,17 @@ void BM_SpawnSample(benchmark::State& state) {
     }
 }
 
+// Carving a parked car into the city mesh and taking it out again (the tiles under it rebuilt twice).
+void BM_CarveCar(benchmark::State& state) {
+    auto mesh = NavMesh::Load(CityFile());
+    for (auto _ : state) {
+        const NavObstacleId id = mesh->AddBoxObstacle(Vec3(4.5f, 0.9f, 0.0f), Vec3(1.0f, 0.75f, 2.25f), 30.0f);
+        mesh->UpdateObstacles();
+        mesh->RemoveObstacle(id);
+        mesh->UpdateObstacles();
+    }
+}
+
 }  // namespace
 
 // Interleaved so both sides see the same machine state.
@@ -249,3 +260,4 @@ BENCHMARK(BM_CrowdOurs)->Arg(28)->Arg(280)->Unit(benchmark::kMicrosecond)->MinTi
 BENCHMARK(BM_CrowdRawDetour)->Arg(28)->Arg(280)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CityMeshLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SpawnSample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarveCar)->Unit(benchmark::kMicrosecond);
