@@ -41,7 +41,7 @@ TEST(HttpClient, AnswersEachCaseWithTheRightOutcome) {
     const int refused = TestSupport::ClosedPort();
     HttpRequestOptions quick;
     quick.connectTimeoutSeconds = 2.0f;
-    quick.timeoutSeconds = 0.3f;
+    quick.timeoutSeconds = 2.0f;  // /slow waits 5 s; the others need the margin on a loaded machine
     quick.maxBodyBytes = 1000;
     struct Case {
         const char* name;
