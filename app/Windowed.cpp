@@ -181,7 +181,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     const bool screenshotRun = !o.screenshotFile.empty() && o.screenshotAt > 0;
     bool running = true, focused = true, fullscreen = o.fullscreen;
     bool showHelp = o.showHelp, showStats = o.showFrameStats, screenshotNow = false;
-    unsigned debugViews = 0;
+    unsigned debugViews = o.debugViews & (DebugPhysics | DebugNavmesh | DebugRoads);
     bool cursorShown = true;
     float mutedVolume = -1.0f;  // the master volume before the focus was lost; < 0 while not muted
     int frame = 0;

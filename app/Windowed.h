@@ -30,6 +30,7 @@ struct WindowOptions {
     int maxFrames = 0;           // stop after this many frames (0 = until the window closes)
     bool showHelp = false;       // start with the F1 help shown
     bool showFrameStats = false; // start with the F3 overlay shown
+    unsigned debugViews = 0;     // start with debug views on: 1 physics shapes, 2 navmesh, 4 road graph
 };
 
 struct WindowHooks {
