@@ -32,7 +32,10 @@ void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(m))) * aNormal;
+  // Transforms are rotation times scale, for which M * S^-2 is the inverse transpose (no per-vertex inverse).
+  mat3 r = mat3(m);
+  vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
+  vNormal = r * (aNormal / max(s2, vec3(1e-12)));
   vColor = iColor * aColor;
   vEmissive = iEmissive;
   gl_Position = uViewProj * w;
