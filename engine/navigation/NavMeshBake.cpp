@@ -343,6 +343,16 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBuildGeometry& geo, const NavBak
                                           static_cast<float>(totalTiles));
         }
     }
+    // Polygon references carry the polygon's index in a fixed number of bits.
+    const dtNavMesh& nm = *im.navMesh;
+    for (int i = 0; i < nm.getMaxTiles(); ++i) {
+        const dtMeshTile* t = nm.getTile(i);
+        if (t && t->header && t->header->polyCount > grid.maxPolys) {
+            Log::Error("Navigation: a tile has {} polygons, more than the {} it can address; use smaller tiles",
+                       t->header->polyCount, grid.maxPolys);
+            return nullptr;
+        }
+    }
     im.sourceHash = NavSourceHash(geo, requested);
     if (progress) progress(1.0f);
     return mesh;
