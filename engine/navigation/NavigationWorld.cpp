@@ -583,8 +583,11 @@ void NavigationWorld::Update(float deltaTime) {
             im.FollowBody(*a);
             if (a->crowdIndex < 0) continue;
         }
-        im.ApplyParams(*a);
-        if (a->pending) im.Plan(*a);
+        im.ApplyParams(*a);  // first: a changed area cost picks the filter the plan uses
+        if (a->pending) {
+            im.Plan(*a);
+            im.ApplyParams(*a);  // a new path lifts the braking of the old one
+        }
     }
     if (dt > 0.0f) im.crowd->update(dt, nullptr);
     im.RestoreProxies();
