@@ -485,3 +485,47 @@ TEST_F(RenderTest, SunShadowFallsOnTheFarSideOfABox) {
     EXPECT_EQ(renderer->Stats().shadowDrawCalls, 0);
     EXPECT_NEAR(brightness(off, litSide), brightness(on, litSide), 6) << "lit ground is the same either way";
 }
+
+// A half-transparent blue pane in front of the red box lets the red through (blended after the opaque
+// pass); behind the box it is hidden by it. Additive sparks brighten what is behind them.
+TEST_F(RenderTest, TransparentMeshesBlendOverOpaqueOnesAndRespectDepth) {
+    World world;
+    Camera& cam = BuildScene(world);
+    Material glass = Material::Colored(0.0f, 0.0f, 1.0f, 0.5f);
+    glass.unlit = true;
+    GameObject& front = world.CreateObject("FrontPane");
+    front.GetTransform().SetPosition(Vec3(-0.5f, 1.0f, -2.0f));
+    front.GetTransform().SetLocalScale(Vec3(1.0f, 1.0f, 1.0f));
+    front.AddComponent<MeshRenderer>(PrimitiveType::Quad, glass);
+    GameObject& behind = world.CreateObject("BehindPane");
+    behind.GetTransform().SetPosition(Vec3(0.5f, 1.0f, 3.0f));
+    behind.GetTransform().SetLocalScale(Vec3(1.0f, 1.0f, 1.0f));
+    behind.AddComponent<MeshRenderer>(PrimitiveType::Quad, glass);
+    GameObject& sparks = world.CreateObject("Sparks");
+    sparks.GetTransform().SetPosition(Vec3(0.0f, 1.6f, -1.5f));
+    ParticleSystem& ps = sparks.AddComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.additive = true;
+    ps.startSpeed = 0.0f;
+    ps.startSize = 0.6f;
+    ps.startLifetime = 10.0f;
+    ps.startColor = ps.endColor = Vec4(0.0f, 0.8f, 0.0f, 1.0f);
+    world.Tick(1.0f / 60.0f);
+    ps.Emit(1);
+    renderer->Render(world);
+    Bitmap img = renderer->ReadPixels();
+    img.WritePng(OutputPath("transparent.png"));
+    auto at = [&](const Vec3& p) {
+        Vec3 s = cam.WorldToScreenPoint(p, W, H);
+        return img.At(static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
+    };
+    glm::u8vec4 mixed = at(Vec3(-0.5f, 1.0f, -2.0f));
+    EXPECT_NEAR(mixed.r, 128, 12) << "half the red box behind";
+    EXPECT_NEAR(mixed.b, 128, 12) << "half the blue pane";
+    glm::u8vec4 hidden = at(Vec3(0.5f, 0.6f, 3.0f));
+    EXPECT_EQ(hidden.r, 255) << "a pane behind the box does not show through it";
+    EXPECT_LT(hidden.b, 10);
+    glm::u8vec4 spark = at(Vec3(0.0f, 1.6f, -1.5f));
+    EXPECT_GT(spark.r, 200) << "additive: the red stays";
+    EXPECT_GT(spark.g, 150) << "and the spark's green adds to it";
+}
