@@ -218,6 +218,8 @@ struct RawScene {
         cityObject = std::make_unique<btCollisionObject>();
         cityObject->setCollisionShape(cityShape.get());
         cityObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        cityObject->forceActivationState(ISLAND_SLEEPING);  // as our layer keeps static colliders
+        world.setForceUpdateAllAabbs(false);
         world.addCollisionObject(cityObject.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         const btVector3 com(0, -0.2f, 0);

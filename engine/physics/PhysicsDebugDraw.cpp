@@ -43,13 +43,16 @@ std::vector<DebugLine> CollectDebugLines(PhysicsWorld& world, uint32_t flags, in
     w.world->setDebugDrawer(&draw);
     if (flags & DebugDrawShapes) {
         // Shapes by hand, so large meshes can be cut down to their bounds.
-        const btVector3 solid(0.2f, 0.9f, 0.2f), trigger(0.9f, 0.8f, 0.1f), sleeping(0.4f, 0.4f, 0.9f);
+        const btVector3 solid(0.2f, 0.9f, 0.2f), trigger(0.9f, 0.8f, 0.1f), sleeping(0.4f, 0.4f, 0.9f),
+            still(0.6f, 0.6f, 0.6f);
         btCollisionObjectArray& objects = w.world->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) {
             btCollisionObject* o = objects[i];
             const btCollisionShape* shape = o->getCollisionShape();
             btVector3 color = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ? trigger
-                              : o->isActive() ? solid : sleeping;
+                              : o->isStaticObject()                                       ? still
+                              : o->isActive()                                             ? solid
+                                                                                          : sleeping;
             if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
                 auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
                 const size_t tris = info && info->collider ? info->collider->meshIndices.size() / 3 : 0;

@@ -30,6 +30,8 @@ class btTransform;
 
 namespace Engine {
 class Collider;
+class GameObject;
+class Transform;
 class Rigidbody;
 class WheelCollider;
 class Joint;
@@ -52,6 +54,8 @@ struct ObjectInfo {
 struct ColliderState {
     ~ColliderState();
     Collider* collider = nullptr;
+    const GameObject* owner = nullptr;     // the collider's object and transform, read every step
+    const Transform* transform = nullptr;
     uint64_t serial = 0;
     int layer = 0;
     uint32_t layerBit = 0;

@@ -94,6 +94,9 @@ WorldImpl::WorldImpl() {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     filter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
+    // Only moving objects get their bounds refreshed each step; static colliders moved by game code are
+    // refreshed one by one (the city has thousands that never move).
+    world->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     gContactAddedCallback = &SmoothMeshEdges;
@@ -357,6 +360,8 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.state) return;
     auto s = std::make_unique<ColliderState>();
     s->collider = &c;
+    s->owner = &c.Owner();
+    s->transform = &c.Owner().GetTransform();
     s->serial = c.Serial();
     s->layer = c.Owner().Layer();
     s->layerBit = LayerBit(s->layer);
@@ -497,7 +502,9 @@ void AddOwnObject(WorldImpl& w, ColliderState& s) {
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (s.mesh) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // see SmoothMeshEdges
     o.setCollisionFlags(flags);
-    if (s.body) o.setActivationState(DISABLE_DEACTIVATION);
+    // Riders are kinematic and always awake; static colliders rest for good (Bullet then neither
+    // refreshes their bounds each step nor pairs them with sleeping bodies).
+    o.forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     s.info.body = s.body;
     s.info.collider = &s;
     s.info.layers = s.layerBit;
@@ -508,6 +515,21 @@ void AddOwnObject(WorldImpl& w, ColliderState& s) {
     int group = s.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
     w.world->addCollisionObject(&o, group, btBroadphaseProxy::AllFilter);
     s.inWorld = true;
+}
+
+// A static collider moved by game code: bodies resting where it now is must wake to feel it (two
+// resting objects are never tested against each other).
+void WakeBodiesTouching(WorldImpl& w, const btCollisionObject& moved) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!o->isStaticObject()) o->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    moved.getCollisionShape()->getAabb(moved.getWorldTransform(), lo, hi);
+    w.broadphase->aabbTest(lo, hi, waker);
 }
 
 void ApplyMassProps(BodyState& b, float step) {
@@ -744,14 +766,13 @@ void PhysicsWorld::Simulate(float step) {
     bool relayered = false;  // something needs Flush again
     for (auto& cp : w.colliders) {
         ColliderState& c = *cp;
-        const GameObject& o = c.collider->Owner();
-        if (o.Layer() != c.layer) {
-            c.layer = o.Layer();
+        if (c.owner->Layer() != c.layer) {
+            c.layer = c.owner->Layer();
             c.layerBit = LayerBit(c.layer);
             c.needsResolve = true;
             relayered = true;
         }
-        const uint32_t v = c.collider->GetTransform().Version();
+        const uint32_t v = c.transform->Version();
         if (v != c.version) {
             c.version = v;
             if (AbsScale(c.collider->GetTransform()) != c.scale) {
@@ -764,7 +785,10 @@ void PhysicsWorld::Simulate(float step) {
                     continue;
                 }
                 SetOwnObjectPose(c);
-                if (c.object && c.inWorld) w.world->updateSingleAabb(c.object.get());
+                if (c.object && c.inWorld) {
+                    w.world->updateSingleAabb(c.object.get());
+                    WakeBodiesTouching(w, *c.object);
+                }
             } else if (&c.collider->Owner() != &c.body->rb->Owner() && FindLiveBody(c.collider->Owner()) != c.body) {
                 // (A collider beside its own Rigidbody cannot have changed bodies: no walk for those.)
                 c.needsResolve = true;

@@ -165,3 +165,21 @@ TEST(Triggers, LatchHoldsThroughTheStepAfterTheLastStayAndClearsOnTheNext) {
     s.Step();  // the owner's step sees no mark since the last step: cleared
     EXPECT_FALSE(owner.latch.IsTriggered());
 }
+
+TEST(Triggers, StaticTriggerMovedOntoARestingBodyStillReports) {
+    Scene s;
+    ContactLog log;
+    s.Floor();
+    auto& crate = s.Object("Crate", Vec3(0, 0.5f, 0));
+    s.Box(crate, Vec3(1));
+    auto& rb = s.Body(crate);
+    auto& zone = s.Object("Zone", Vec3(10, 0.5f, 0));
+    s.Box(zone, Vec3(2), true);
+    zone.AddComponent<ContactProbe>(log, "zone");
+    s.Flush();
+    s.Step(200);
+    ASSERT_TRUE(rb.IsSleeping());
+    zone.GetTransform().SetPosition(Vec3(0, 0.5f, 0));
+    s.Step(2);
+    EXPECT_EQ(log.Count("zone.triggerEnter:Crate"), 1);
+}
