@@ -6,6 +6,10 @@
 #include "content/hero/HeroTemplate.h"
 #define SC_APP_CITY 1
 #endif
+#if defined(SC_APP_CITY) && defined(HAVE_SC_CONTENT_CONTROLS)
+#include "content/controls/TouchLayout.h"
+#define SC_APP_TOUCH 1
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,6 +30,9 @@ void RegisterScenes() {
         withHero.builder = [buildCity](Engine::Scene& scene) {
             if (buildCity) buildCity(scene);
             Content::Hero::PlaceHero(scene);
+#ifdef SC_APP_TOUCH
+            Content::Controls::BuildTouchControls(scene);
+#endif
         };
         Engine::SceneRegistry::Register(std::move(withHero));
     }
