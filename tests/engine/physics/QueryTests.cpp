@@ -201,3 +201,15 @@ TEST(Queries, CollidersMovedByTransformAreQueriedWhereTheyAreNow) {
     s.Step();
     EXPECT_EQ(s.FirstHit(Vec3(0), Engine::AllLayers, Engine::QueryTriggers::Ignore), "B");
 }
+
+TEST(Queries, DisabledCollidersAreNotThere) {
+    Row s;
+    auto* box = s.a.GetComponent<Engine::BoxCollider>();
+    box->SetEnabled(false);
+    EXPECT_EQ(s.FirstHit(Vec3(0), Engine::AllLayers), "T");
+    EXPECT_TRUE(s.physics.OverlapSphere(Vec3(0, 0, 5), 0.2f).empty());
+    box->SetEnabled(true);
+    EXPECT_EQ(s.FirstHit(Vec3(0), Engine::AllLayers), "A");
+    s.a.SetActive(false);
+    EXPECT_EQ(s.FirstHit(Vec3(0), Engine::AllLayers), "T");
+}
