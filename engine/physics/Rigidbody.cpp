@@ -137,6 +137,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 void Rigidbody::Queue(const Vec3& linear, const Vec3& angular, ForceMode mode) {
     if (isKinematic) return;
     if (!std::isfinite(linear.x + linear.y + linear.z + angular.x + angular.y + angular.z)) return;
+    if (linear == Vec3(0.0f) && angular == Vec3(0.0f)) return;  // nothing to do, and no reason to wake it
     switch (mode) {
     case ForceMode::Force:
         pending.force += linear;
@@ -189,6 +190,7 @@ bool Rigidbody::IsSleeping() const {
 void Rigidbody::Sleep() {
     btRigidBody* b = BodyOf(state);
     if (!b || isKinematic) return;
+    pending = {};  // forces queued before the call would wake it at the next step
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
     b->setActivationState(ISLAND_SLEEPING);

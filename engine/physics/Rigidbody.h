@@ -89,7 +89,9 @@ public:
                            ForceMode mode = ForceMode::Force);
 
     bool IsSleeping() const;
-    void Sleep();   // stops it and lets it rest until something touches or wakes it
+    // Stops it (velocities and forces queued so far dropped) and lets it rest until something touches
+    // it, a force or velocity is given, or WakeUp.
+    void Sleep();
     void WakeUp();
 
     PhysicsWorld* GetPhysicsWorld() const { return world; }

@@ -160,3 +160,20 @@ TEST(Vehicles, DisabledWheelLeavesTheVehicle) {
     for (auto* w : s.wheels) EXPECT_TRUE(w->IsGrounded()) << w->Owner().Name();
     EXPECT_EQ(s.wheels[3]->AttachedRigidbody(), s.rb);
 }
+
+TEST(Vehicles, ParkedCarSleepsUntilDrivenAgain) {
+    CarScene s;
+    s.Step(50);
+    // As a parking helper does it: release the controls, stop, sleep (the release queued a down-force).
+    s.controller->Move(0, 0, 0, 0);
+    s.rb->SetVelocity(Vec3(0));
+    s.rb->Sleep();
+    const Vec3 parked = s.car->GetTransform().Position();
+    s.Drive(1.0f, 0, 0, 0, 1);  // held on the handbrake
+    EXPECT_TRUE(s.rb->IsSleeping());
+    EXPECT_FLOAT_EQ(s.car->GetTransform().Position().y, parked.y);
+    for (auto* w : s.wheels) EXPECT_TRUE(w->IsGrounded());  // the last read-out stays
+    s.Drive(1.0f, 0, 1, 0, 0);
+    EXPECT_FALSE(s.rb->IsSleeping());
+    EXPECT_GT(s.controller->ForwardSpeed(), 1.0f);
+}
