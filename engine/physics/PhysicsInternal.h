@@ -205,6 +205,11 @@ struct WorldImpl {
     bool contactsReady = false;
 };
 
+// Two sets of layers interact when each side's layers are in the other side's collision mask.
+inline bool Interacts(uint32_t layersA, uint32_t maskA, uint32_t layersB, uint32_t maskB) {
+    return (layersA & maskB) != 0 && (layersB & maskA) != 0;
+}
+
 // Helpers shared by the .cpp files (defined in PhysicsWorld.cpp).
 ColliderState* ColliderOfHit(const btCollisionObject* object, int childIndex);
 bool ContainsPoint(const ColliderState& c, const Vec3& worldPoint);
