@@ -6,6 +6,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
 jobs="$(nproc 2>/dev/null || echo 2)"
 export SDL_AUDIODRIVER=dummy
+# Cache hits across clones of the tree (CI clones it afresh each run).
+export CCACHE_BASEDIR="$PWD"
 start=$(date +%s)
 
 echo "== ci build"
