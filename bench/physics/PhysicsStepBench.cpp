@@ -289,6 +289,7 @@ struct RawScene {
                 c.vehicle->setBrake(0.0f, w);
                 c.vehicle->setSteeringValue(w < 2 ? c.steer * maxSteer * 0.0174533f : 0.0f, w);
             }
+            c.body->activate(true);  // a driven car stays awake (our layer does the same)
             const btVector3 v = c.body->getLinearVelocity();
             c.body->applyCentralForce(-c.body->getWorldTransform().getBasis().getColumn(1) * (downforce * v.length()));
             c.vehicle->updateVehicle(Step);
