@@ -293,22 +293,26 @@ void World::UnloadScene(Scene& s) {
         if (root->ActiveInHierarchy()) RunDisable(*root, true);
     // Index loop: OnDestroy may create objects; those die with the scene too.
     for (size_t i = 0; i < s.objects.size(); ++i) {
-        GameObject* o = s.objects[i].get();
-        for (size_t k = 0; k < o->components.size(); ++k) {
-            Component* c = o->components[k].get();
-            StopRoutinesOf(*c);
-            if (c->live) DisableComponent(*c);
-            RemoveFromTick(*c);
-            if (c->created && !c->destroyPending) {
-                c->destroyPending = true;
-                c->OnDestroy();
-            }
-        }
+        ReleaseComponents(*s.objects[i]);
     }
     for (auto& o : s.objects)
         for (auto& c : o->components) RemoveFromTick(*c);
     s.objects.clear();
     unloading = wasUnloading;
+}
+
+void World::ReleaseComponents(GameObject& o) {
+    // Index loop: OnDestroy may add components; they are released too.
+    for (size_t k = 0; k < o.components.size(); ++k) {
+        Component* c = o.components[k].get();
+        StopRoutinesOf(*c);
+        if (c->live) DisableComponent(*c);
+        RemoveFromTick(*c);
+        if (c->created && !c->destroyPending) {
+            c->destroyPending = true;
+            c->OnDestroy();
+        }
+    }
 }
 
 void World::MoveSubtree(GameObject& root, Scene& to) {
@@ -443,18 +447,7 @@ void World::DestroyNow(GameObject& o) {
         x->destroyPending = true;
         for (auto it = x->children.rbegin(); it != x->children.rend(); ++it) stack.push_back(*it);
     }
-    for (GameObject* x : subtree) {
-        for (size_t k = 0; k < x->components.size(); ++k) {
-            Component* c = x->components[k].get();
-            StopRoutinesOf(*c);
-            if (c->live) DisableComponent(*c);
-            RemoveFromTick(*c);
-            if (c->created && !c->destroyPending) {
-                c->destroyPending = true;
-                c->OnDestroy();
-            }
-        }
-    }
+    for (GameObject* x : subtree) ReleaseComponents(*x);
     if (o.parent) std::erase(o.parent->children, &o);
     o.parent = nullptr;
     for (GameObject* x : subtree) {

@@ -167,6 +167,8 @@ private:
     void RunStarts();
     void RunDestroys();
     void DestroyNow(GameObject& o);
+    // Stops routines, disables and destroys (OnDestroy) every component of one object.
+    void ReleaseComponents(GameObject& o);
     void UnloadScene(Scene& s);
     void DoLoadScene(PendingLoad load);
     void MoveSubtree(GameObject& o, Scene& to);
