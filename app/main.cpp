@@ -51,6 +51,8 @@ struct Options {
     std::string screenshot;
     int screenshotAt = 0;
     int frameCap = 0;
+    bool showFps = false;
+    unsigned debugViews = 0;
 };
 
 int RunHeadless(const Options& o, Engine::World& world) {
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
     cli.add_option("--frame-cap", o.frameCap, "Frame rate cap, 30 or 60 (saved)")->check(CLI::IsMember({30, 60}));
+    cli.add_flag("--show-fps", o.showFps, "Start with the frame-time overlay (F3) shown");
+    cli.add_option("--debug-views", o.debugViews, "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)")
+        ->check(CLI::Range(0u, 7u));
     cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
     cli.add_option("--screenshot-at", o.screenshotAt, "Frame of the --screenshot image (1 = first)")
         ->check(CLI::PositiveNumber);
@@ -147,6 +152,8 @@ int main(int argc, char** argv) {
         w.dataDir = dataDir;
         w.screenshotFile = o.screenshot;
         w.screenshotAt = o.screenshotAt;
+        w.showFrameStats = o.showFps;
+        w.debugViews = o.debugViews;
         std::unique_ptr<Engine::InputRecorder> recorder;
         if (!o.record.empty()) recorder = std::make_unique<Engine::InputRecorder>(Engine::TouchControls::Of(world));
         // A replay in the window shows recorded input (demos, screenshots); the devices still work.
