@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -41,6 +42,27 @@ std::string EscapePointer(std::string_view key) {
     return out;
 }
 
+// Deepest bracket nesting outside strings. Readers and the writer recurse per level, so a document
+// nested thousands deep (a few bytes a level) would overflow the stack after parsing.
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 const std::string& AssetRoot() { return RootFolder(); }
@@ -62,6 +84,8 @@ bool JsonValue::IsInteger() const {
     if (j.is_number_integer()) return true;
     if (j.is_number_float()) {
         double d = j.get<double>();
+        // Range first: converting a double outside int64 is undefined (1e300 in a data file).
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
         return d == static_cast<double>(static_cast<int64_t>(d));
     }
     return false;
@@ -226,6 +250,8 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string sourceName, 
     d.source = sourceName;
     if (text.size() > maxBytes) {
         d.error = "larger than " + std::to_string(maxBytes) + " bytes";
+    } else if (NestingDepth(text) > MaxDepth) {
+        d.error = "nested deeper than " + std::to_string(MaxDepth) + " levels";
     } else {
         auto doc = std::make_shared<JsonValue::Doc>();
         doc->source = sourceName;

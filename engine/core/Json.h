@@ -72,6 +72,8 @@ private:
 class JsonDocument {
 public:
     static constexpr size_t DefaultMaxBytes = 16u << 20;
+    // Arrays and objects nested deeper than this refuse the document (no asset comes near it).
+    static constexpr size_t MaxDepth = 512;
 
     // Never throws; a failure is logged (unless quiet) and leaves !Ok() with Error() set.
     static JsonDocument Parse(std::string_view text, std::string sourceName, size_t maxBytes = DefaultMaxBytes,
