@@ -195,6 +195,18 @@ struct PreferenceStore::Impl {
             CloseDb();
             return out;
         }
+        // A file we may write that still reads as read-only (known once its header is read) has a damaged
+        // write-version byte: every commit would fail, so it counts as broken. One we may not write cannot
+        // be used now.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            std::error_code permError;
+            const fs::perms perms = fs::status(file, permError).permissions();
+            out.kind = !permError && (perms & fs::perms::owner_write) != fs::perms::none ? OpenOutcome::Bad
+                                                                                        : OpenOutcome::Unusable;
+            out.reason = "the file opens read-only";
+            CloseDb();
+            return out;
+        }
         rc = Exec(db, "CREATE TABLE IF NOT EXISTS preferences("
                       "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
         if (rc != SQLITE_OK) return fail(rc, "create table");
