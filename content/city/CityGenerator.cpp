@@ -1,6 +1,7 @@
 #include "content/city/CityGenerator.h"
 
 #include "content/city/BlockPlanner.h"
+#include "content/city/Pavements.h"
 #include "content/city/StreetPlanner.h"
 
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@ CityLayout GenerateCity(uint64_t seed) {
     streets.Plan(city, random);
     BlockPlanner blocks;
     blocks.Plan(city, random);
+    RaiseOntoPavements(city);
     return city;
 }
 

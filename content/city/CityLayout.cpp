@@ -39,7 +39,7 @@ std::vector<uint8_t> SerializeLayout(const CityLayout& c) {
     Writer w;
     w.U64(c.seed);
     w.I32(static_cast<int>(GeneratorVersion));
-    w.F(c.halfSize); w.F(c.roadWidth); w.F(c.pavementWidth); w.F(c.nodeHeight);
+    w.F(c.halfSize); w.F(c.roadWidth); w.F(c.pavementWidth); w.F(c.nodeHeight); w.F(c.kerbHeight);
     w.List(c.roadLinesX, [&](float f) { w.F(f); });
     w.List(c.roadLinesZ, [&](float f) { w.F(f); });
     w.List(c.streets, [&](const Street& s) {

@@ -13,7 +13,7 @@
 namespace Content::City {
 
 // Bumped whenever the generator's output for a given seed changes (keys the baked navmesh).
-inline constexpr uint32_t GeneratorVersion = 3;
+inline constexpr uint32_t GeneratorVersion = 4;
 inline constexpr uint64_t DefaultCitySeed = 20260223;
 
 // Physics layers and navigation areas the city uses.
@@ -115,6 +115,7 @@ struct CityLayout {
     float roadWidth = 13.0f;
     float pavementWidth = 4.0f;
     float nodeHeight = 0.5f;      // traffic points above the road
+    float kerbHeight = 0.15f;     // pavement tops above the carriageway (road level is y = 0)
 
     std::vector<float> roadLinesX, roadLinesZ;  // centre lines of the grid
     std::vector<Street> streets;

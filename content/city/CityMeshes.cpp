@@ -1,6 +1,10 @@
 #include "content/city/CityMeshes.h"
 
+#include "content/city/Pavements.h"
+
 #include <glm/geometric.hpp>
+
+#include <utility>
 
 namespace Content::City {
 
@@ -48,6 +52,15 @@ std::vector<SurfaceMesh> BuildSurfaceMeshes(const CityLayout& city) {
             // Front faces up.
             if (glm::cross(p[1] - p[0], p[2] - p[0]).y >= 0.0f) b.AddQuad(p[0], p[1], p[2], p[3]);
             else b.AddQuad(p[3], p[2], p[1], p[0]);
+        }
+        if (kind == SurfaceKind::Pavement) {
+            // The kerb faces, fronts turned away from the pavement.
+            const Engine::Vec3 up(0.0f, city.kerbHeight, 0.0f);
+            for (const KerbFace& f : KerbFaces(city)) {
+                Engine::Vec3 a = f.a, b2 = f.b;
+                if (glm::dot(glm::cross(b2 - a, up), f.outward) < 0.0f) std::swap(a, b2);
+                b.AddQuad(a, b2, b2 + up, a + up);
+            }
         }
         if (b.VertexCount() == 0) continue;
         out.push_back({kind, b.Build(std::string("City") + SurfaceKindName(kind)), SurfaceMaterial(kind)});

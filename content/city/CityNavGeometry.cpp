@@ -42,6 +42,13 @@ Engine::NavBuildGeometry BuildNavGeometry(const CityLayout& city) {
     Engine::NavBuildGeometry g;
     float h = city.halfSize;
     g.AddQuad(-h, -h, h, h, 0.0f, Engine::NavAreaWalkable);
+    // The raised pavements over it (a kerb is well within a person's climb).
+    for (const Surface& s : city.surfaces)
+        if (s.kind == SurfaceKind::Pavement) {
+            const Engine::Vec3* p = s.corners;
+            g.AddTriangle(p[0], p[1], p[2], Engine::NavAreaWalkable);
+            g.AddTriangle(p[0], p[2], p[3], Engine::NavAreaWalkable);
+        }
     // Carriageways first, then the crossings over them (later volumes win).
     for (const Surface& s : city.surfaces)
         if (s.kind == SurfaceKind::Road || s.kind == SurfaceKind::Junction) AddVolume(g, s, Engine::NavAreaRoad);

@@ -10,7 +10,7 @@
 namespace Content::City {
 
 // Bumped whenever BuildNavGeometry or CityNavSettings change what is baked (keys the baked file).
-inline constexpr uint32_t NavGeometryVersion = 1;
+inline constexpr uint32_t NavGeometryVersion = 2;
 
 Engine::NavBuildGeometry BuildNavGeometry(const CityLayout& city);
 Engine::NavBakeSettings CityNavSettings();

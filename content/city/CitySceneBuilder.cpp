@@ -4,6 +4,7 @@
 #include "content/city/CityMeshes.h"
 #include "content/city/CityNavigation.h"
 #include "content/city/CityNavmesh.h"
+#include "content/city/Pavements.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/SceneRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/DirectionalLight.h"
@@ -125,10 +127,31 @@ private:
             GameObject& o = Make(SurfaceKindName(s.kind), &ground, Vec3(0.0f), 0.0f, LayerGround);
             o.AddComponent<Engine::MeshRenderer>(s.mesh, s.material);
         }
+        Kerbs(ground);
         GameObject& seabed = Make("Seabed", root, {0.0f, -41.0f, 0.0f}, 0.0f, LayerGround);
         Box(seabed, {2.0f * h + 600.0f, 2.0f, 2.0f * h + 600.0f});
         for (size_t k = 0; k < city.seaWalls.size(); ++k)
             SolidBox(fmt::format("SeaWall {}", k), root, city.seaWalls[k], LayerDefault, Material::Colored(0.66f, 0.64f, 0.60f));
+    }
+
+    // The raised pavements as one static mesh on layer Ground: their tops at kerb height and the kerb
+    // faces down to the road, so a downward ray meets the pavement top and a body walking off the road
+    // meets the kerb.
+    void Kerbs(GameObject& ground) {
+        std::vector<Vec3> vertices;
+        std::vector<uint32_t> indices;
+        auto quad = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+            uint32_t base = static_cast<uint32_t>(vertices.size());
+            vertices.insert(vertices.end(), {a, b, c, d});
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        };
+        for (const Surface& s : city.surfaces)
+            if (s.kind == SurfaceKind::Pavement) quad(s.corners[0], s.corners[1], s.corners[2], s.corners[3]);
+        const Vec3 up(0.0f, city.kerbHeight, 0.0f);
+        for (const KerbFace& f : KerbFaces(city)) quad(f.a, f.b, f.b + up, f.a + up);
+        if (indices.empty()) return;
+        GameObject& kerbs = Make("Kerbs", &ground, Vec3(0.0f), 0.0f, LayerGround);
+        kerbs.AddComponent<Engine::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
     }
 
     void Buildings() {

@@ -16,7 +16,6 @@ namespace {
 using Engine::Vec3;
 
 constexpr float RoadY = 0.02f;      // road, junction and crossing surfaces over the ground
-constexpr float PavementY = 0.03f;
 constexpr float MarkY = 0.04f;
 constexpr float WaterY = -1.5f;
 
@@ -283,6 +282,7 @@ void StreetPlanner::Plan(CityLayout& c, Engine::Random& random) const {
 
     // Surfaces: the island, the sea around it, junction boxes, roads, crossings, pavements, markings.
     float h = c.halfSize;
+    const float PavementY = c.kerbHeight;  // raised: the kerbs are built round these quads
     AddRect(c, SurfaceKind::Ground, -h, -h, h, h, 0.0f);
     const float sea = 300.0f;
     AddRect(c, SurfaceKind::Water, -h - sea, -h - sea, h + sea, -h, WaterY);
@@ -300,6 +300,12 @@ void StreetPlanner::Plan(CityLayout& c, Engine::Random& random) const {
         if (!has[East]) AddRect(c, SurfaceKind::Pavement, p.x + hw, p.z - hw, p.x + hw + pw, p.z + hw, PavementY);
         if (!has[South]) AddRect(c, SurfaceKind::Pavement, p.x - hw, p.z - hw - pw, p.x + hw, p.z - hw, PavementY);
         if (!has[North]) AddRect(c, SurfaceKind::Pavement, p.x - hw, p.z + hw, p.x + hw, p.z + hw + pw, PavementY);
+        // The four corners, where the pavements of two arms meet (the streets' pavements start past them,
+        // so no two pavement quads overlap and the kerbs are only where the pavement ends).
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                AddRect(c, SurfaceKind::Pavement, std::min(p.x + sx * hw, p.x + sx * (hw + pw)), std::min(p.z + sz * hw, p.z + sz * (hw + pw)),
+                        std::max(p.x + sx * hw, p.x + sx * (hw + pw)), std::max(p.z + sz * hw, p.z + sz * (hw + pw)), PavementY);
     }
     for (const Street& st : c.streets) {
         Polyline line(st.centreLine);
@@ -311,8 +317,9 @@ void StreetPlanner::Plan(CityLayout& c, Engine::Random& random) const {
             for (float l = -hw + 0.5f; l + 0.5f <= hw - 0.4f; l += 1.0f)
                 AddStrip(c, SurfaceKind::LaneMark, line, sa + 0.4f, sa + cw - 0.4f, l, l + 0.5f, MarkY);
         }
-        AddStrip(c, SurfaceKind::Pavement, line, hw, len - hw, hw, hw + pavementWidth, PavementY);
-        AddStrip(c, SurfaceKind::Pavement, line, hw, len - hw, -hw - pavementWidth, -hw, PavementY);
+        const float pw = pavementWidth;
+        AddStrip(c, SurfaceKind::Pavement, line, hw + pw, len - hw - pw, hw, hw + pw, PavementY);
+        AddStrip(c, SurfaceKind::Pavement, line, hw + pw, len - hw - pw, -hw - pw, -hw, PavementY);
         for (float s = hw + cw + 2.0f; s + 3.0f < len - hw - cw - 1.0f; s += 7.0f)
             AddStrip(c, SurfaceKind::LaneMark, line, s, s + 3.0f, -0.12f, 0.12f, MarkY);
     }

@@ -1,4 +1,5 @@
 #include "content/city/CityGenerator.h"
+#include "content/city/Pavements.h"
 #include "content/city/Polyline.h"
 #include "content/city/RoadGraphValidator.h"
 
@@ -32,6 +33,78 @@ TEST(CityGenerator, SameSeedSameBytesOtherSeedOtherCity) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, SerializeLayout(GenerateCity(8)));
     EXPECT_EQ(LayoutHash(DefaultCity()), LayoutHash(GenerateCity(DefaultCitySeed)));
+}
+
+TEST(CityGenerator, PavementsAreRaisedAndKerbedWhereTheyMeetAnythingElse) {
+    for (uint64_t seed : {DefaultCitySeed, uint64_t{3}}) {
+        SCOPED_TRACE(seed);
+        CityLayout c = GenerateCity(seed);
+        ASSERT_NEAR(c.kerbHeight, 0.15f, 1e-6f);
+        int pavements = 0;
+        for (const Surface& s : c.surfaces) {
+            if (s.kind != SurfaceKind::Pavement) continue;
+            ++pavements;
+            for (const Vec3& p : s.corners) ASSERT_FLOAT_EQ(p.y, c.kerbHeight);
+        }
+        std::vector<KerbFace> faces = KerbFaces(c);
+        ASSERT_GT(pavements, 0);
+        // A face between two quads of one pavement (a bend is a chain of quads) would be a ridge to
+        // trip over: every face has pavement on its inside and something else just outside it.
+        for (const KerbFace& f : faces) {
+            Vec3 mid = (f.a + f.b) * 0.5f;
+            ASSERT_NEAR(glm::length(f.outward), 1.0f, 1e-4f);
+            ASSERT_NEAR(f.outward.y, 0.0f, 1e-6f);
+            EXPECT_TRUE(OnPavement(c, mid - f.outward * 0.05f)) << mid.x << ", " << mid.z << " " << f.a.x << "," << f.a.z << " " << f.b.x << "," << f.b.z << " n " << f.outward.x << "," << f.outward.z;
+            EXPECT_FALSE(OnPavement(c, mid + f.outward * 0.05f)) << mid.x << ", " << mid.z;
+            EXPECT_FLOAT_EQ(f.a.y, 0.0f);
+        }
+        // Every street has a kerb to the road along both sides, half way along it.
+        for (const Street& st : c.streets) {
+            Polyline line(st.centreLine);
+            float s = line.Length() * 0.5f;
+            for (float side : {-1.0f, 1.0f}) {
+                Vec3 kerb = line.OffsetAt(s, side * c.roadWidth * 0.5f);
+                bool found = false;
+                for (const KerbFace& f : faces) {
+                    Vec3 ab = f.b - f.a;
+                    float t = glm::dot(Vec3(kerb.x - f.a.x, 0, kerb.z - f.a.z), ab) / glm::dot(ab, ab);
+                    Vec3 q = f.a + ab * std::clamp(t, 0.0f, 1.0f);
+                    found = found || (std::hypot(q.x - kerb.x, q.z - kerb.z) < 0.05f && glm::dot(f.outward, kerb - line.PointAt(s)) < 0.0f);
+                }
+                EXPECT_TRUE(found) << st.name << " side " << side;
+            }
+        }
+    }
+}
+
+TEST(CityGenerator, WhatStandsOnAPavementStandsOnItsTop) {
+    const CityLayout& c = DefaultCity();
+    auto ground = [&](const Vec3& p) { return OnPavement(c, p) ? c.kerbHeight : 0.0f; };
+    int raised = 0;
+    for (const Prop& p : c.props) {
+        EXPECT_FLOAT_EQ(p.position.y, ground(p.position)) << static_cast<int>(p.kind) << " at " << p.position.x << ", " << p.position.z;
+        raised += OnPavement(c, p.position);
+    }
+    EXPECT_GT(raised, 100) << "lamps, hydrants, bins and benches line the pavements";
+    for (const TaxiSpotPlace& t : c.taxiSpots) {
+        EXPECT_TRUE(OnPavement(c, t.waiterPosition)) << t.name;
+        EXPECT_FLOAT_EQ(t.waiterPosition.y, c.kerbHeight) << t.name;
+        EXPECT_FLOAT_EQ(t.spotPosition.y, ground(t.spotPosition)) << t.name;
+    }
+    for (const PickupPlace& p : c.pickups) EXPECT_FLOAT_EQ(p.position.y, ground(p.position) + 0.5f);
+    for (const char* name : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition"}) {
+        const Marker* m = c.FindMarker(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_FLOAT_EQ(m->position.y, ground(m->position)) << name;
+    }
+    // Roads, junctions and the traffic on them stay at road level.
+    for (const Surface& s : c.surfaces) {
+        if (s.kind == SurfaceKind::Road || s.kind == SurfaceKind::Junction || s.kind == SurfaceKind::Crossing)
+            for (const Vec3& p : s.corners) {
+                ASSERT_LT(p.y, 0.05f);
+            }
+    }
+    for (const GraphNode& n : c.graph.nodes) ASSERT_FLOAT_EQ(n.position.y, c.nodeHeight) << n.name;
 }
 
 TEST(CityGenerator, RoadGraphPassesTheValidatorForSeveralSeeds) {

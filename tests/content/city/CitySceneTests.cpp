@@ -2,6 +2,8 @@
 #include "content/city/CityNavigation.h"
 #include "content/city/CityNavmesh.h"
 #include "content/city/CitySceneBuilder.h"
+#include "content/city/Pavements.h"
+#include "content/city/Polyline.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/platform/SceneLoader.h"
 #include "engine/platform/SceneRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -161,6 +164,53 @@ TEST_F(CityScene, SpawnMarkersAndShopZonesStandOnTheNavmesh) {
         EXPECT_TRUE(mesh->SamplePosition({zone.x, 0.0f, zone.z}, 1.0f).hit) << g.name;
     }
     for (const TaxiSpotPlace& t : city.taxiSpots) EXPECT_TRUE(mesh->SamplePosition(t.waiterPosition, 1.0f).hit) << t.name;
+}
+
+// Where a downward ray from `above` metres over the point meets layer Ground; NaN when it meets nothing.
+float GroundUnder(Engine::World& w, const Vec3& p, float above = 1.0f) {
+    Engine::RaycastHit hit;
+    auto& physics = w.GetOrAddSystem<Engine::PhysicsWorld>();
+    if (!physics.Raycast(p + Vec3(0.0f, above, 0.0f), {0.0f, -1.0f, 0.0f}, hit, above + 5.0f, Engine::LayerMask(1u) << LayerGround,
+                         Engine::QueryTriggers::Ignore))
+        return std::nanf("");
+    EXPECT_EQ(hit.collider->Owner().Layer(), LayerGround);
+    return hit.point.y;
+}
+
+TEST_F(CityScene, PavementsStandAKerbAboveTheRoad) {
+    auto& physics = world->GetOrAddSystem<Engine::PhysicsWorld>();
+    for (size_t k = 0; k < city.streets.size(); k += 3) {
+        const Street& st = city.streets[k];
+        SCOPED_TRACE(st.name);
+        Polyline line(st.centreLine);
+        float s = line.Length() * 0.5f, hw = city.roadWidth * 0.5f;
+        EXPECT_NEAR(GroundUnder(*world, line.PointAt(s)), 0.0f, 0.01f) << "road";
+        for (float side : {-1.0f, 1.0f}) {
+            EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw + 0.3f))), city.kerbHeight, 0.01f) << "just over the kerb";
+            EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw + city.pavementWidth - 0.3f))), city.kerbHeight, 0.01f) << "back of the pavement";
+            EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw - 0.3f))), 0.0f, 0.01f) << "gutter";
+            // Along the road at ankle height, the kerb face stops the ray at the road's edge.
+            Vec3 from = line.PointAt(s) + Vec3(0.0f, city.kerbHeight * 0.5f, 0.0f);
+            Vec3 to = line.OffsetAt(s, side * (hw + 1.0f)) + Vec3(0.0f, city.kerbHeight * 0.5f, 0.0f);
+            Engine::RaycastHit hit;
+            ASSERT_TRUE(physics.Linecast(from, to, hit, Engine::LayerMask(1u) << LayerGround, Engine::QueryTriggers::Ignore));
+            EXPECT_NEAR(hit.distance, hw, 0.05f);
+        }
+    }
+}
+
+TEST_F(CityScene, NothingOnThePavementsFloatsOrSinks) {
+    for (const Prop& p : city.props) {
+        float y = GroundUnder(*world, p.position);
+        EXPECT_NEAR(y, p.position.y, 0.01f) << static_cast<int>(p.kind) << " at " << p.position.x << ", " << p.position.z;
+    }
+    for (const TaxiSpotPlace& t : city.taxiSpots) {
+        EXPECT_NEAR(GroundUnder(*world, t.waiterPosition), t.waiterPosition.y, 0.01f) << t.name;
+        EXPECT_NEAR(GroundUnder(*world, t.spotPosition), t.spotPosition.y, 0.01f) << t.name;
+    }
+    for (const PickupPlace& p : city.pickups) EXPECT_NEAR(GroundUnder(*world, p.position), p.position.y - 0.5f, 0.01f);
+    for (const char* name : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition"})
+        EXPECT_NEAR(GroundUnder(*world, Find(name).GetTransform().Position()), Find(name).GetTransform().Position().y, 0.01f) << name;
 }
 
 TEST_F(CityScene, RoadsAreArea3AndPavementsArea0) {

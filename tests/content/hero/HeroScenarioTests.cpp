@@ -1,4 +1,5 @@
 // The hero in the real city, driven by an input script the way a replay drives him.
+#include "content/city/CityGenerator.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/hero/HeroTemplate.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,4 +110,46 @@ TEST(HeroScenario, JumpTakesTheHeroUpAndBackDown) {
     run.Play("150 end\n");
     EXPECT_NEAR(run.Position().y, ground, 0.05f);
     EXPECT_TRUE(run.hero->GetComponent<App::Player::CharacterControl>()->Grounded());
+}
+
+TEST(HeroScenario, StepsOffTheKerbAndJumpsBackOntoThePavement) {
+    // The start marker stands in the plaza 3 m behind the pavement, facing away from the street; the
+    // pavement is 4 m wide and raised to kerb height, the road beyond it is at ground level.
+    Engine::LogCapture log(false);
+    CityRun run;
+    ASSERT_NE(run.hero, nullptr);
+    const float kerb = Content::City::DefaultCity().kerbHeight;
+    ASSERT_GT(kerb, 0.1f);
+    run.Play("30 end\n");
+    const Engine::Vec3 start = run.Position();
+
+    // Walk out over the pavement, down the kerb and 2 m onto the road.
+    run.Play("version 1\n0 axis VerticalJoystick -0.5\n420 axis VerticalJoystick 0\n450 end\n");
+    const Engine::Vec3 onRoad = run.Position();
+    EXPECT_GT(Flat(onRoad, start), 8.0f) << "past the kerb, 7 m out";
+    EXPECT_NEAR(onRoad.y, start.y, 0.03f) << "the road is as low as the plaza";
+
+    // Turn back, jump at the kerb while walking, land on the pavement and stop there.
+    float peak = -1e9f;
+    Engine::InputPlayer player(*run.kit, Engine::InputScript::Parse(
+        "version 1\n0 axis VerticalJoystick 0.5\n80 button JumpButton 1\n81 button JumpButton 0\n"
+        "150 axis VerticalJoystick 0\n260 end\n", "kerb.txt"));
+    for (;;) {
+        run.kit->BeginFrame();
+        if (!player.ApplyFrame()) break;
+        run.world.Tick(Frame);
+        peak = std::max(peak, run.Position().y);
+    }
+    const Engine::Vec3 end = run.Position();
+    EXPECT_GT(peak, kerb + 0.5f) << "he jumped";
+    EXPECT_GT(Flat(end, start), 3.3f) << "in front of the pavement's back edge";
+    EXPECT_LT(Flat(end, start), 6.7f) << "behind the kerb, off the road";
+    EXPECT_NEAR(end.y, start.y + kerb, 0.02f) << "standing on the pavement top";
+
+    nlohmann::json dump = nlohmann::json::parse(Engine::WriteStateDump(run.world));
+    ASSERT_TRUE(dump["hero"]["present"].get<bool>());
+    EXPECT_TRUE(dump["hero"]["grounded"].get<bool>());
+    EXPECT_EQ(dump["hero"]["mode"].get<std::string>(), "Default");
+    EXPECT_NEAR(dump["hero"]["position"][1].get<double>(), end.y, 1e-3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
