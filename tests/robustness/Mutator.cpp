@@ -217,6 +217,25 @@ std::vector<uint8_t> Mutator::MutateBytes(const std::vector<uint8_t>& input, int
     return b;
 }
 
+std::vector<uint8_t> Mutator::MutateBytesInPlace(const std::vector<uint8_t>& input, size_t from, int maxRounds) {
+    std::vector<uint8_t> b = input;
+    if (b.size() < from + 4) return b;
+    const int span = static_cast<int>(b.size() - from);
+    const int rounds = random.Range(1, maxRounds + 1);
+    for (int r = 0; r < rounds; ++r) {
+        if (random.Range(0, 2) == 0) {
+            b[from + static_cast<size_t>(random.Range(0, span))] ^= static_cast<uint8_t>(1u << random.Range(0, 8));
+        } else {
+            static constexpr uint32_t Words[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x7F800000u, 0x7FC00000u,
+                                                 0x0000FFFFu, 0x00000000u, 0x00000001u, 0x00010000u};
+            const uint32_t w = Words[random.Range(0, static_cast<int>(std::size(Words)))];
+            const size_t at = from + static_cast<size_t>(random.Range(0, span / 4)) * 4;
+            if (at + 4 <= b.size()) std::memcpy(b.data() + at, &w, 4);
+        }
+    }
+    return b;
+}
+
 std::vector<std::string> MutatedCases(std::string_view sample, uint64_t seed, int perKind, int mixed) {
     Mutator mutator(seed);
     std::vector<std::string> out;

@@ -37,6 +37,10 @@ public:
     // float bit pattern; DeepNesting and ReplaceToken act as InsertBytes.
     std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& input, int maxRounds = 3);
 
+    // Size-keeping damage at or after byte `from`: bit flips and extreme 4-byte words, so that the
+    // structure around the damage still lines up.
+    std::vector<uint8_t> MutateBytesInPlace(const std::vector<uint8_t>& input, size_t from, int maxRounds = 3);
+
     Engine::Random& Rng() { return random; }
     int Below(int n) { return random.Range(0, n); }  // [0, n)
 

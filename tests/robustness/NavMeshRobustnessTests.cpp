@@ -61,8 +61,10 @@ void Exercise(NavMesh& mesh, Random& random) {
     for (const Vec3& c : path.corners) EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z));
     (void)mesh.Raycast(a, b);
     (void)mesh.RandomPointNear({0.0f, 0.0f, 8.0f}, 5.0f, random);
-    const NavObstacleId id = mesh.AddBoxObstacle({5.0f, 0.5f, 5.0f}, {1.0f, 1.0f, 1.0f}, 30.0f);
+    // A carving box over a part of every tile rebuilds each of them from its stored voxel layer.
+    const NavObstacleId id = mesh.AddBoxObstacle({0.0f, 0.5f, 0.0f}, {9.0f, 1.0f, 0.5f}, 30.0f);
     (void)mesh.UpdateObstacles();
+    (void)mesh.CalculatePath(a, b);
     mesh.RemoveObstacle(id);
     (void)mesh.UpdateObstacles();
 }
@@ -85,18 +87,22 @@ TEST(NavMeshFileRobustness, DamagedFilesAreRefusedOrAnswerQueries) {
     Robust::Mutator mutator(0x4A7E5);
     Random random(7);
     LogCapture log;
-    int refused = 0, resealedAccepted = 0;
+    int refused = 0, resealedAccepted = 0, refusedByTileChecks = 0;
     const int cases = 2000;
     for (int n = 0; n < cases; ++n) {
         SCOPED_TRACE("case " + std::to_string(n));
-        std::vector<uint8_t> bytes = mutator.MutateBytes(sample, 3);
+        // Half the cases: damage of any kind anywhere. The other half: size-keeping damage inside the
+        // payload with the checksum recomputed, which only the per-blob checks can catch.
         const bool resealed = n % 2 == 0;
+        std::vector<uint8_t> bytes =
+            resealed ? mutator.MutateBytesInPlace(sample, HeaderBytes, 3) : mutator.MutateBytes(sample, 3);
         if (resealed) Reseal(bytes);
         std::unique_ptr<NavMesh> mesh;
         ASSERT_NO_THROW(mesh = NavMesh::LoadFromMemory(bytes));
         if (!mesh) {
             ++refused;
             EXPECT_GT(log.Count(LogLevel::Error), 0);
+            refusedByTileChecks += log.Contains(LogLevel::Error, "of the mesh file is invalid") ? 1 : 0;
         } else {
             resealedAccepted += resealed ? 1 : 0;
             Exercise(*mesh, random);
@@ -104,8 +110,13 @@ TEST(NavMeshFileRobustness, DamagedFilesAreRefusedOrAnswerQueries) {
         log.Clear();
     }
     EXPECT_GT(refused, cases / 2);
-    // Some damage is harmless (the source hash, a cost, padding), so both sides are exercised.
+    // Some damage is harmless (a height, padding, a link slot the loader rewrites), so both sides are
+    // exercised.
     EXPECT_GT(resealedAccepted, 0);
+    // The resealed half gets past the checksum to the per-blob checks. Most of it is still accepted: the
+    // voxel heights and areas that make up most of the payload are free-form, and such a mesh must then
+    // answer queries and rebuild carved tiles from the damaged layers without harm.
+    EXPECT_GT(refusedByTileChecks, cases / 40);
 }
 
 TEST(NavMeshFileRobustness, NamedDamagedFiles) {
