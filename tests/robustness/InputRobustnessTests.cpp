@@ -264,3 +264,23 @@ TEST(InputBindingsRobustness, OversizedOrDamagedUserFileFallsBackToTheAsset) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(InputBindingsRobustness, DamagedUserFilesLoadWellFormedBindings) {
+    LogCapture log;
+    const auto dir = std::filesystem::temp_directory_path() / "sc_robust_bindings_user";
+    std::filesystem::create_directories(dir);
+    const std::string path = InputBindings::UserFilePath(dir.string());
+    const std::vector<std::string> cases = Robust::MutatedCases(bindingsSample, 0x05E4, 30, 200);
+    for (size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE("case " + std::to_string(n));
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << cases[n]; }
+        InputBindings b;
+        bool ok = false;
+        ASSERT_NO_THROW(ok = b.Load(dir.string()));
+        // The player's file when it reads, else the shipped asset: either way there are bindings.
+        EXPECT_TRUE(ok);
+        ExpectWellFormed(b);
+        log.Clear();
+    }
+    std::filesystem::remove_all(dir);
+}
