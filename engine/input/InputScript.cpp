@@ -108,6 +108,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             bad("expected a frame number");
             continue;
         }
+        // Ten years of frames at 60 Hz is far past any session; larger numbers would wrap the frame count.
+        if (l.frame > MaxFrame) {
+            bad("frame number too large");
+            continue;
+        }
         if (l.frame < lastFrame) {
             bad("frame number goes backwards");
             continue;

@@ -25,6 +25,7 @@ struct InputScriptLine {
 class InputScript {
 public:
     static constexpr size_t MaxBytes = 64u << 20;
+    static constexpr uint64_t MaxFrame = 1ull << 34;  // frames; a larger frame number is a bad line
 
     std::vector<InputScriptLine> lines;
 
