@@ -244,7 +244,14 @@ struct PreferenceStore::Impl {
                 }
                 loaded[std::move(key)] = static_cast<int>(v);
             } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-                loaded[std::move(key)] = static_cast<float>(sqlite3_column_double(s, 2));
+                // Only 32-bit floats are stored: a finite value beyond their range is damage, like an
+                // out-of-range integer (infinities themselves round-trip).
+                const double d = sqlite3_column_double(s, 2);
+                if (std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max()) {
+                    ++skipped;
+                    continue;
+                }
+                loaded[std::move(key)] = static_cast<float>(d);
             } else if (kind == KindString && type == SQLITE_TEXT) {
                 const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
                 loaded[std::move(key)] = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));

@@ -376,3 +376,32 @@ TEST(PreferenceStore, FileUsesWriteAheadLog) {
     s.Commit();
     EXPECT_TRUE(std::filesystem::exists(path + "-wal"));
 }
+
+TEST(PreferenceStore, StoredValuesBeyondTheirKindAreSkippedOnLoad) {
+    TempDir dir;
+    const std::string path = dir.File("p.sqlite");
+    {
+        PreferenceStore s;
+        ASSERT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+        s.SetFloat("ok", 2.5f);
+        s.SetFloat("inf", std::numeric_limits<float>::infinity());
+        s.Commit();
+        s.Close();
+    }
+    // Written by something else: a double no 32-bit float can hold, an integer no int can hold.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES('huge', 2, 1e300);"
+                               "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES('wide', 1, 4294967296);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    LogCapture log;
+    PreferenceStore s;
+    s.Open(path);
+    EXPECT_FLOAT_EQ(s.GetFloat("ok"), 2.5f);
+    EXPECT_EQ(s.GetFloat("inf"), std::numeric_limits<float>::infinity()) << "infinity itself round-trips";
+    EXPECT_FALSE(s.HasKey("huge"));
+    EXPECT_FLOAT_EQ(s.GetFloat("huge", 7.0f), 7.0f);
+    EXPECT_FALSE(s.HasKey("wide"));
+}
