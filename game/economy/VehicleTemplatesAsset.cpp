@@ -1,6 +1,7 @@
 #include "game/economy/VehicleTemplatesAsset.h"
 
 #include "game/economy/AssetCache.h"
+#include "game/economy/StringArrayCodec.h"
 
 namespace App {
 namespace {
@@ -22,6 +23,12 @@ void ReadIdGroup(const Engine::JsonValue& root, const char* name, std::vector<Ve
         }
         if (entry.tid.empty()) {
             e["tid"].ReportError("expected a non-empty tid");
+            continue;
+        }
+        // Bought vehicles are saved by tid in a string array: refuse one the save could not hold, here,
+        // rather than when the garage saves after the money was spent.
+        if (!SaveSystem::StringArrayCodec::IsStorableEntry(entry.tid)) {
+            e["tid"].ReportError("tid is not valid UTF-8 of at most 255 UTF-16 units");
             continue;
         }
         out.push_back(std::move(entry));

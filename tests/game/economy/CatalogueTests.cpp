@@ -63,6 +63,17 @@ TEST(VehicleTemplatesAsset, BadEntriesAreReportedWithTheirPath) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "test.json: /taxiTemplates: expected an array"));
 }
 
+TEST(VehicleTemplatesAsset, TidsTheSaveCannotHoldAreRefusedWhenTheCatalogueLoads) {
+    LogCapture log;
+    const std::string longest(255, 'x'), tooLong(256, 'x');
+    JsonDocument doc = Parse("{\"templates\": [{\"template\": \"Cars/A\", \"tid\": \"" + longest +
+                             "\"}, {\"template\": \"Cars/B\", \"tid\": \"" + tooLong + "\"}]}");
+    auto a = VehicleTemplatesAsset::FromJson(doc.Root());
+    ASSERT_EQ(a->templates.size(), 1u);
+    EXPECT_EQ(a->templates[0].tid, longest);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "test.json: /templates/1/tid"));
+}
+
 TEST(GunTemplatesAsset, SortedLookupsAreBuiltOnceAndKeepTheFirstOfAType) {
     LogCapture log;
     JsonDocument doc = Parse(R"({
