@@ -4,6 +4,8 @@
 // Units are metres and degrees; the city is centred on the origin with Y up.
 #include "content/city/RoadGraph.h"
 
+#include "game/core/Layers.h"
+
 #include "engine/core/MathUtil.h"
 
 #include <cstdint>
@@ -17,10 +19,10 @@ inline constexpr uint32_t GeneratorVersion = 4;
 inline constexpr uint64_t DefaultCitySeed = 20260223;
 
 // Physics layers and navigation areas the city uses.
-inline constexpr int LayerDefault = 0;
-inline constexpr int LayerNode = 8;
-inline constexpr int LayerClimbable = 13;
-inline constexpr int LayerGround = 20;
+inline constexpr int LayerDefault = App::Layers::Default;
+inline constexpr int LayerNode = App::Layers::Node;
+inline constexpr int LayerClimbable = App::Layers::Climbable;
+inline constexpr int LayerGround = App::Layers::Ground;
 inline constexpr int AreaWalkable = 0;  // pavements, crossings, plazas, park
 inline constexpr int AreaRoad = 3;
 

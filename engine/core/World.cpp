@@ -12,6 +12,20 @@ World* currentWorld = nullptr;
 
 GameObject* ResolveObject(ObjectId id) { return dynamic_cast<GameObject*>(Object::Resolve(id)); }
 
+// The object and all its descendants, depth first, parents before children, children in order.
+std::vector<GameObject*> Subtree(GameObject& root) {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* x = stack.back();
+        stack.pop_back();
+        out.push_back(x);
+        const auto& kids = x->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+}
+
 }  // namespace
 
 World::World(uint64_t seed) : random(seed) {
@@ -318,15 +332,7 @@ void World::ReleaseComponents(GameObject& o) {
 void World::MoveSubtree(GameObject& root, Scene& to) {
     Scene* from = root.scene;
     if (from == &to) return;
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        for (GameObject* c : o->children) stack.push_back(c);
-    }
-    for (GameObject* o : subtree) {
+    for (GameObject* o : Subtree(root)) {
         auto it = std::find_if(from->objects.begin(), from->objects.end(),
                                [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
         if (it == from->objects.end()) continue;
@@ -438,15 +444,8 @@ void World::RunDestroys() {
 void World::DestroyNow(GameObject& o) {
     o.destroyPending = true;
     if (o.ActiveInHierarchy()) RunDisable(o, true);
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&o};
-    while (!stack.empty()) {
-        GameObject* x = stack.back();
-        stack.pop_back();
-        subtree.push_back(x);
-        x->destroyPending = true;
-        for (auto it = x->children.rbegin(); it != x->children.rend(); ++it) stack.push_back(*it);
-    }
+    const std::vector<GameObject*> subtree = Subtree(o);
+    for (GameObject* x : subtree) x->destroyPending = true;
     for (GameObject* x : subtree) ReleaseComponents(*x);
     if (o.parent) std::erase(o.parent->children, &o);
     o.parent = nullptr;

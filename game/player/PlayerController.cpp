@@ -57,8 +57,7 @@ void PlayerController::OnCreate() {
     cameraTransform = ServiceLocator::GetSceneObject(Tags::MainCamera);
     controls = &Engine::TouchControls::Of(GetWorld());
 
-    for (AbstractVehicleDriver* d : std::initializer_list<AbstractVehicleDriver*>{
-             bikeDriver.Get(), carDriver.Get(), bicycleDriver.Get(), gyroboardDriver.Get(), helicopterDriver.Get()})
+    for (AbstractVehicleDriver* d : Drivers())
         if (d) connections.push_back(d->BeforeRun.Connect([this] { BeforeVehicleControllerStart(); }));
     if (PlayerNavigator* nav = playerNavigator.Get())
         connections.push_back(nav->OnReachTargetHandle.Connect([this] { TryRunVehicle(true); }));
@@ -98,6 +97,11 @@ void PlayerController::ComputeMove(float h, float v) {
     move = v * cameraForward + h * right;
 }
 
+std::array<AbstractVehicleDriver*, 5> PlayerController::Drivers() const {
+    // The order in which they are asked to start.
+    return {bikeDriver.Get(), carDriver.Get(), bicycleDriver.Get(), gyroboardDriver.Get(), helicopterDriver.Get()};
+}
+
 AbstractVehicleDriver* PlayerController::DriverOf(CharacterMode mode) const {
     switch (mode) {
         case CharacterMode::Car: return carDriver.Get();
@@ -110,8 +114,7 @@ AbstractVehicleDriver* PlayerController::DriverOf(CharacterMode mode) const {
 }
 
 bool PlayerController::TryRunVehicle(bool useTargetTrigger) {
-    for (AbstractVehicleDriver* d : std::initializer_list<AbstractVehicleDriver*>{
-             bikeDriver.Get(), carDriver.Get(), bicycleDriver.Get(), gyroboardDriver.Get(), helicopterDriver.Get()}) {
+    for (AbstractVehicleDriver* d : Drivers()) {
         if (!d) continue;
         d->Run(false, useTargetTrigger, false);
         if (d->running) return true;

@@ -10,6 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 
+#include <array>
 #include <vector>
 
 namespace Engine {
@@ -69,6 +70,7 @@ private:
     void BeforeVehicleControllerStart();
     void HandleRagdolled(bool ragdolled);
     AbstractVehicleDriver* DriverOf(CharacterMode mode) const;
+    std::array<AbstractVehicleDriver*, 5> Drivers() const;  // nullptr where missing
     float Axis(const char* name) const;
     bool Pressed(const char* name) const;
     bool Held(const char* name) const;
