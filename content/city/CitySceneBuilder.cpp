@@ -6,6 +6,8 @@
 #include "content/city/CityNavmesh.h"
 #include "content/city/Pavements.h"
 
+#include "game/core/Tags.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -33,8 +35,11 @@ using Engine::Material;
 using Engine::PrimitiveType;
 using Engine::Vec3;
 
-const char* const CityTags[] = {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "HeliGroundCollider",
-                                "Lamp", "notClimb", "coin", "Money", "HealBox", "Armor"};
+// The tags of the game's table that the city puts on its objects.
+const char* const CityTags[] = {App::Tags::PlayerInitPosition, App::Tags::HospitalSpawnPosition,
+                                App::Tags::PoliceSpawnPosition, App::Tags::HeliGroundCollider, App::Tags::Lamp,
+                                App::Tags::NotClimb, App::Tags::Coin, App::Tags::Money, App::Tags::HealBox,
+                                App::Tags::Armor};
 
 // A navmesh read by the scene's preparation step, handed to the next build of the default city.
 CityNavmeshLoad& PreloadedNavmesh() {
