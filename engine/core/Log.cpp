@@ -14,6 +14,7 @@ struct LogState {
     bool consoleEnabled = true;
     int errors = 0;
     int warnings = 0;
+    int captures = 0;
 };
 
 LogState& State() {
@@ -88,10 +89,16 @@ void Log::ResetCounts() {
     State().warnings = 0;
 }
 
+int Log::ActiveCaptures() {
+    std::lock_guard lock(State().mutex);
+    return State().captures;
+}
+
 LogCapture::LogCapture(bool silenceConsole) {
     sinkId = Log::AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+    std::lock_guard lock(State().mutex);
+    ++State().captures;
     if (silenceConsole) {
-        std::lock_guard lock(State().mutex);
         restoreConsole = State().consoleEnabled;
         State().consoleEnabled = false;
     }
@@ -99,7 +106,9 @@ LogCapture::LogCapture(bool silenceConsole) {
 
 LogCapture::~LogCapture() {
     Log::RemoveSink(sinkId);
-    if (restoreConsole) Log::SetConsoleEnabled(true);
+    std::lock_guard lock(State().mutex);
+    --State().captures;
+    if (restoreConsole) State().consoleEnabled = true;
 }
 
 int LogCapture::Count(LogLevel level) const {

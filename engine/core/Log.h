@@ -38,9 +38,14 @@ public:
     static int ErrorCount();
     static int WarningCount();
     static void ResetCounts();
+
+    // How many LogCapture scopes are alive. A line written while one is alive counts as captured (the
+    // test main fails a test that logs an error nobody captured).
+    static int ActiveCaptures();
 };
 
-// Captures every line written while it lives; by default keeps them off stderr.
+// Captures every line written while it lives, on any thread; by default keeps them off stderr. Tests that
+// provoke an error on purpose hold one around the call and assert on the line.
 class LogCapture {
 public:
     struct Line {

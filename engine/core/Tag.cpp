@@ -1,6 +1,6 @@
 #include "engine/core/Tag.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 
 #include <deque>
 #include <unordered_map>
@@ -29,10 +29,8 @@ TagTable& Table() {
 Tag Tag::Define(std::string_view name) {
     TagTable& t = Table();
     if (auto it = t.ids.find(name); it != t.ids.end()) return Tag(it->second);
-    if (t.names.size() >= 0xFFFF) {
-        Log::Error("Too many tags; '{}' not defined.", name);
-        return Tag();
-    }
+    // The tag table is the game's own code, so running out of ids is a programming error.
+    if (!SC_CHECK(t.names.size() < 0xFFFF)) return Tag();
     uint16_t v = static_cast<uint16_t>(t.names.size());
     t.names.emplace_back(name);
     t.ids.emplace(std::string(name), v);

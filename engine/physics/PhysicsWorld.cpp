@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -297,10 +298,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error("IgnoreLayerCollision: layers {} and {} must be in 0..31.", a, b);
-        return;
-    }
+    if (!SC_CHECK(a >= 0 && a <= 31 && b >= 0 && b <= 31)) return;
     uint32_t before = matrix[a];
     if (ignore) {
         matrix[a] &= ~(1u << b);
@@ -316,7 +314,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    if (!SC_CHECK(a >= 0 && a <= 31 && b >= 0 && b <= 31)) return false;
     return (matrix[a] & (1u << b)) == 0;
 }
 

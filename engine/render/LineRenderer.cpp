@@ -1,6 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderRegistry.h"
 
@@ -15,10 +15,7 @@ void LineRenderer::SetPositionCount(int count) {
 }
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
-    if (index < 0 || index >= PositionCount()) {
-        Log::Warning("LineRenderer: position index {} outside 0..{}.", index, PositionCount() - 1);
-        return;
-    }
+    if (!SC_CHECK(index >= 0 && index < PositionCount())) return;
     positions[static_cast<size_t>(index)] = p;
 }
 

@@ -78,7 +78,11 @@ TEST(JsonRobustness, TheSampleIsValid) {
     const JsonDocument doc = JsonDocument::Parse(sample, "sample.json");
     ASSERT_TRUE(doc.Ok()) << doc.Error();
     EXPECT_EQ(doc.Root()["nested"]["a"]["b"]["c"][0]["d"].String(), "deep");
+    // The walk reads every value with every type on purpose: each wrong-typed read names file and path.
+    LogCapture log;
     EXPECT_GT(WalkEverything(doc.Root()), 20);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "sample.json: /version: expected a string"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "sample.json: /name: expected a number"));
 }
 
 TEST(JsonRobustness, MutatedTextsParseOrAreRefusedAndEveryReadAnswers) {

@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Decal.h"
 #include "engine/render/LineRenderer.h"
@@ -107,7 +108,12 @@ TEST(LineRenderer, PositionsInLocalSpaceFollowTheObject) {
     LineRenderer& l = o.AddComponent<LineRenderer>();
     l.SetPositionCount(2);
     l.SetPosition(1, Vec3(0, 0, 2));
-    l.SetPosition(5, Vec3(9));  // ignored with a warning
+    {
+        // A bad index is a programming error: debug builds stop there, release builds log and ignore it.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        LogCapture log;
+        EXPECT_DEBUG_DEATH(l.SetPosition(5, Vec3(9)), "Check failed: index >= 0 && index < PositionCount\\(\\)");
+    }
     l.useWorldSpace = false;
     o.GetTransform().SetPosition(Vec3(1, 0, 0));
     o.GetTransform().SetEulerAngles(Vec3(0, 90, 0));
