@@ -1,5 +1,6 @@
 // smallcity: the game. `--headless` runs the frame loop without a window for a fixed number of frames
 // and prints a state hash, so that runs can be compared.
+#include "app/CommandLineValues.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #if defined(HAVE_SC_RENDER)
@@ -23,10 +24,12 @@
 #endif
 
 #include <memory>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -52,21 +55,25 @@ struct Options {
     int screenshotAt = 0;
     int frameCap = 0;
     bool showFps = false;
-    unsigned debugViews = 0;
+    int debugViews = 0;
 };
 
-int RunHeadless(const Options& o, Engine::World& world) {
+// The --replay script, refused whole when it cannot be read or has a bad line (in both modes: a replay
+// with lines left out would show another run than the one recorded).
+std::optional<Engine::InputScript> LoadReplay(const std::string& path) {
+    Engine::InputScript script = Engine::InputScript::LoadFile(path);
+    if (!script.loaded || script.errors > 0) {
+        Engine::Log::Error("Replay '{}' is unreadable or has {} bad lines; refusing it.", path, script.errors);
+        return std::nullopt;
+    }
+    return script;
+}
+
+int RunHeadless(const Options& o, Engine::World& world, std::optional<Engine::InputScript> replay) {
     // A replay feeds the recorded input frame by frame; the run still lasts --ticks frames.
     std::unique_ptr<Engine::InputPlayer> player;
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
-    if (!o.replay.empty()) {
-        Engine::InputScript script = Engine::InputScript::LoadFile(o.replay);
-        if (!script.loaded || script.errors > 0) {
-            Engine::Log::Error("Replay '{}' is unreadable or has {} bad lines; refusing it.", o.replay, script.errors);
-            return 1;
-        }
-        player = std::make_unique<Engine::InputPlayer>(kit, std::move(script));
-    }
+    if (replay) player = std::make_unique<Engine::InputPlayer>(kit, std::move(*replay));
     for (int i = 0; i < o.ticks; ++i) {
         kit.BeginFrame();
         if (player) player->ApplyFrame();
@@ -88,31 +95,30 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App cli{"Small City: a small open-world action game."};
     cli.add_flag("--headless", o.headless, "Run without a window (no rendering, no sound)");
-    cli.add_option("--ticks", o.ticks, "Frames to run before exiting (headless)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the world's random source");
-    cli.add_option("--frame-time", o.frameTime, "Seconds per frame in headless runs")->check(CLI::Range(0.0001f, 1.0f));
+    using App::Main::AddIntOption;
+    AddIntOption(cli, "--ticks", o.ticks, 0, 1'000'000'000, "Frames to run before exiting (headless)");
+    App::Main::AddUnsignedOption(cli, "--seed", o.seed, UINT64_MAX, "Seed of the world's random source");
+    App::Main::AddFloatOption(cli, "--frame-time", o.frameTime, 0.0001f, 1.0f, "Seconds per frame in headless runs");
     cli.add_option("--scene", o.scene, "Scene to load by name (default: the city, else the test scene)");
-    cli.add_option("--data-dir", o.dataDir, "Folder of the player's data (preferences, screenshots)");
+    App::Main::AddPathOption(cli, "--data-dir", o.dataDir, "Folder of the player's data (preferences, screenshots)");
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data assets");
     cli.add_option("--dump-state", o.dumpState, "Write a JSON dump of the game state here at exit");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
     cli.add_option("--replay", o.replay, "Play recorded input from this input script");
     cli.add_option("--record", o.record, "Record this session's input to this input script (windowed)");
-    cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 7680));
-    cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
+    AddIntOption(cli, "--width", o.width, 160, 7680, "Window width");
+    AddIntOption(cli, "--height", o.height, 120, 4320, "Window height");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
     cli.add_option("--frame-cap", o.frameCap, "Frame rate cap, 30 or 60 (saved)")->check(CLI::IsMember({30, 60}));
     cli.add_flag("--show-fps", o.showFps, "Start with the frame-time overlay (F3) shown");
-    cli.add_option("--debug-views", o.debugViews, "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)")
-        ->check(CLI::Range(0u, 7u));
+    AddIntOption(cli, "--debug-views", o.debugViews, 0, 7, "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)");
     cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
-    cli.add_option("--screenshot-at", o.screenshotAt, "Frame of the --screenshot image (1 = first)")
-        ->check(CLI::PositiveNumber);
+    AddIntOption(cli, "--screenshot-at", o.screenshotAt, 1, 1'000'000'000, "Frame of the --screenshot image (1 = first)");
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = cli.add_subcommand("prefs", "Read and edit the preference store: dump | get KEY | "
                                                   "set KEY int|float|string VALUE | delete KEY");
     prefs->add_option("args", prefsArgs, "The command and its arguments")->expected(0, -1);
-    prefs->add_option("--data-dir", o.dataDir, "Folder of the player's data");
+    App::Main::AddPathOption(*prefs, "--data-dir", o.dataDir, "Folder of the player's data");
     prefs->allow_extras();
     try {
         cli.parse(argc, argv);
@@ -125,6 +131,17 @@ int main(int argc, char** argv) {
         return RunPrefsCommand(args, o.dataDir);
     }
     if (o.quiet) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+#if defined(HAVE_SC_RENDER)
+    const bool windowed = !o.headless;
+#else
+    const bool windowed = false;
+#endif
+    if (!o.record.empty() && !windowed) {
+        Engine::Log::Error("--record records a windowed session; a headless run has no devices to record.");
+        return 2;
+    }
+    std::optional<Engine::InputScript> replay;
+    if (!o.replay.empty() && !(replay = LoadReplay(o.replay))) return 1;
     if (!o.assetsDir.empty()) Engine::SetAssetRoot(o.assetsDir);
 
     // The player's store: opened from the data directory, committed once per frame and at exit.
@@ -141,7 +158,7 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     if (o.headless) {
-        rc = RunHeadless(o, world);
+        rc = RunHeadless(o, world, std::move(replay));
     } else {
 #if defined(HAVE_SC_RENDER)
         App::Main::WindowOptions w;
@@ -153,14 +170,12 @@ int main(int argc, char** argv) {
         w.screenshotFile = o.screenshot;
         w.screenshotAt = o.screenshotAt;
         w.showFrameStats = o.showFps;
-        w.debugViews = o.debugViews;
+        w.debugViews = static_cast<unsigned>(o.debugViews);
         std::unique_ptr<Engine::InputRecorder> recorder;
         if (!o.record.empty()) recorder = std::make_unique<Engine::InputRecorder>(Engine::TouchControls::Of(world));
         // A replay in the window shows recorded input (demos, screenshots); the devices still work.
         std::unique_ptr<Engine::InputPlayer> player;
-        if (!o.replay.empty())
-            player = std::make_unique<Engine::InputPlayer>(Engine::TouchControls::Of(world),
-                                                           Engine::InputScript::LoadFile(o.replay));
+        if (replay) player = std::make_unique<Engine::InputPlayer>(Engine::TouchControls::Of(world), std::move(*replay));
         App::Main::WindowHooks hooks;
         hooks.beforeTick = [&recorder, &player](Engine::World& wd) {
             if (player) player->ApplyFrame();
@@ -175,7 +190,7 @@ int main(int argc, char** argv) {
             Engine::Log::Error("Cannot write the input script '{}'.", o.record);
 #else
         Engine::Log::Warning("This build has no renderer; running headless.");
-        rc = RunHeadless(o, world);
+        rc = RunHeadless(o, world, std::move(replay));
 #endif
     }
     store.Close();

@@ -83,8 +83,9 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
     uint64_t lastFrame = 0;
     int lineNo = 0;
     auto bad = [&](std::string_view problem) {
-        ++script.errors;
-        Log::Error("{}:{}: {}", sourceName, lineNo, problem);
+        // A damaged file can have a bad line in every line: the first ones tell what is wrong, the rest
+        // are counted in one summary at the end.
+        if (++script.errors <= MaxLoggedErrors) Log::Error("{}:{}: {}", sourceName, lineNo, problem);
     };
     size_t start = 0;
     while (start <= text.size()) {
@@ -109,7 +110,9 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             continue;
         }
         // Ten years of frames at 60 Hz is far past any session; larger numbers would wrap the frame count.
-        if (l.frame > MaxFrame) {
+        // An "end" line holds a count of frames, one more than the last frame it covers.
+        const bool endLine = f.size() >= 2 && f[1] == "end";
+        if (l.frame > (endLine ? MaxFrame + 1 : MaxFrame)) {
             bad("frame number too large");
             continue;
         }
@@ -183,6 +186,9 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         script.lines.push_back(std::move(l));
         if (end == text.size()) break;
     }
+    if (script.errors > MaxLoggedErrors)
+        Log::Error("{}: {} bad lines in all; {} more not shown", sourceName, script.errors,
+                   script.errors - MaxLoggedErrors);
     return script;
 }
 

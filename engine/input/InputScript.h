@@ -25,12 +25,15 @@ struct InputScriptLine {
 class InputScript {
 public:
     static constexpr size_t MaxBytes = 64u << 20;
-    static constexpr uint64_t MaxFrame = 1ull << 34;  // frames; a larger frame number is a bad line
+    // The latest frame a line may have; an "end" line's count may be one more (a larger number is a bad line).
+    static constexpr uint64_t MaxFrame = 1ull << 34;
+    static constexpr int MaxLoggedErrors = 20;  // bad lines logged one by one; the rest in one summary
 
     std::vector<InputScriptLine> lines;
 
-    // Parses text. Every bad line is logged as "<source>:<line>: <problem>" and counted in errors; the
-    // good lines are kept. Frames must not go backwards.
+    // Parses text. Every bad line is counted in errors, and the first MaxLoggedErrors are logged as
+    // "<source>:<line>: <problem>" (then one line with the total); the good lines are kept. Frames must
+    // not go backwards.
     static InputScript Parse(std::string_view text, std::string_view sourceName = "input script");
     static InputScript LoadFile(const std::string& path);
     bool SaveFile(const std::string& path) const;

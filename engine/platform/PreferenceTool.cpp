@@ -91,8 +91,19 @@ int RunPreferenceTool(const std::vector<std::string>& argsIn, const std::string&
     const std::string path = PreferenceStore::PathInDataDir(dataDir);
     std::error_code ec;
     PreferenceStore store;
-    // Reading a data directory that has no store yet must not create one.
-    if (!reads || std::filesystem::exists(path, ec)) {
+    // Reading a data directory that has no store yet must not create one. A folder that is there but
+    // cannot be searched, or is not a folder, is an error: its store may well hold the player's data.
+    const bool storeThere = std::filesystem::exists(path, ec);
+    if (reads && !storeThere) {
+        std::error_code dirEc;
+        const auto dir = std::filesystem::status(dataDir, dirEc);
+        if (ec || (std::filesystem::exists(dir) && !std::filesystem::is_directory(dir))) {
+            err << "cannot read the data folder '" << dataDir << "': "
+                << (ec ? ec.message() : std::string("it is not a folder")) << '\n';
+            return 3;
+        }
+    }
+    if (!reads || storeThere) {
         const PreferenceOpenResult r = verb == "set" || verb == "delete" ? store.OpenInDataDir(dataDir) : store.Open(path);
         if (r == PreferenceOpenResult::Failed) {
             err << "cannot use the preference store '" << path << "'\n";

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -85,8 +86,9 @@ TEST(InputScriptRobustness, MutatedScriptsKeepOnlyWellFormedLinesThatWriteBackAn
         InputScript s;
         ASSERT_NO_THROW(s = InputScript::Parse(cases[n], "mutated"));
         ExpectWellFormed(s);
-        // Every bad line was logged once with the source and its line number.
-        EXPECT_EQ(log.Count(LogLevel::Error), s.errors);
+        // Every bad line was logged once with the source and its line number, up to the cap and its summary.
+        const int logged = std::min(s.errors, InputScript::MaxLoggedErrors) + (s.errors > InputScript::MaxLoggedErrors);
+        EXPECT_EQ(log.Count(LogLevel::Error), logged);
         if (s.errors > 0) {
             ++withErrors;
             EXPECT_TRUE(log.Contains(LogLevel::Error, "mutated:"));

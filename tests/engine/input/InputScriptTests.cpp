@@ -160,6 +160,48 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumberAndSkipped) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.txt:9: frame number goes backwards"));
 }
 
+TEST(InputScript, ADamagedFileLogsTheFirstBadLinesAndOneSummary) {
+    std::string text = "0 button JumpButton 1\n";
+    for (int i = 0; i < 5000; ++i) text += "\x01garbage \xff\n";
+    LogCapture log;
+    InputScript s = InputScript::Parse(text, "damaged.txt");
+    EXPECT_EQ(s.errors, 5000);
+    EXPECT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), InputScript::MaxLoggedErrors + 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged.txt:2:"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged.txt:21:"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged.txt:22:"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged.txt: 5000 bad lines in all; 4980 more not shown"));
+}
+
+// The latest frame a line may have writes back an "end" line one past it, and that reads back too.
+TEST(InputScript, TheLatestFrameWritesBackAnEndLineThatReadsBack) {
+    const std::string latest = std::to_string(InputScript::MaxFrame);
+    const std::string past = std::to_string(InputScript::MaxFrame + 1);
+    const std::string farPast = std::to_string(InputScript::MaxFrame + 2);
+    struct Case {
+        std::string text;
+        int errors;
+        uint64_t frames;
+    } const cases[] = {
+        {latest + " device Touch\n", 0, InputScript::MaxFrame + 1},
+        {latest + " button JumpButton 1\n" + past + " end\n", 0, InputScript::MaxFrame + 1},
+        {past + " button JumpButton 1\n", 1, 0},
+        {farPast + " end\n", 1, 0},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const InputScript s = InputScript::Parse(c.text, "latest");
+        EXPECT_EQ(s.errors, c.errors);
+        EXPECT_EQ(s.FrameCount(), c.frames);
+        const InputScript again = InputScript::Parse(s.ToText(), "written back");
+        EXPECT_EQ(again.errors, 0) << s.ToText();
+        EXPECT_EQ(again.FrameCount(), s.FrameCount());
+        EXPECT_EQ(again.lines.size(), s.lines.size());
+    }
+}
+
 TEST(InputScript, FilesSaveAndLoadAndAMissingFileIsReported) {
     const auto dir = std::filesystem::temp_directory_path() / "sc_input_script_test";
     std::filesystem::create_directories(dir);

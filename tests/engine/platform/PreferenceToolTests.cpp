@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 struct ToolRun {
@@ -81,4 +83,40 @@ TEST(PreferenceTool, ReadingAnEmptyDataDirCreatesNothing) {
     EXPECT_EQ(Tool(data, {"dump"}).code, 0);
     EXPECT_EQ(Tool(data, {"get", "x"}).code, 1);
     EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+// A data folder that is there but cannot be read is not an empty store: reading it is an error, so a
+// script never takes the player's data for gone.
+TEST(PreferenceTool, AnUnreadableDataDirIsAnErrorNotAnEmptyStore) {
+    TestSupport::TempDir dir;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::string dataDir;
+        bool needsPermissions;  // root reads a folder of mode 000 anyway
+    };
+    const std::string file = dir.File("a-file");
+    TestSupport::WriteFile(file, "not a folder");
+    const std::string loop = dir.File("loop");
+    fs::create_symlink(loop, loop);
+    const std::string locked = dir.File("locked");
+    fs::create_directories(locked);
+    ASSERT_EQ(Tool(locked, {"set", "k", "int", "1"}).code, 0);
+    fs::permissions(locked, fs::perms::none);
+    const Case cases[] = {
+        {"a file where the folder should be", file, false},
+        {"a symbolic link to itself", loop, false},
+        {"a folder of mode 000", locked, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && geteuid() == 0) continue;
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"dump"}, {"get", "k"}}) {
+            ToolRun r = Tool(c.dataDir, args);
+            EXPECT_EQ(r.code, 3) << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("cannot read the data folder"), std::string::npos) << r.err;
+        }
+    }
+    fs::permissions(locked, fs::perms::owner_all);
 }
