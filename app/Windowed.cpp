@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-#if defined(HAVE_SC_RENDER)
 #include "engine/input/GamepadSource.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/KeyboardMouseSource.h"
@@ -16,20 +15,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
-#if defined(HAVE_SC_AUDIO)
 #include "engine/audio/AudioSystem.h"
-#endif
-#if defined(HAVE_SC_PHYSICS)
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/PhysicsWorld.h"
-#endif
-#if defined(HAVE_SC_NAVIGATION)
 #include "engine/navigation/NavDebugDraw.h"
 #include "engine/navigation/NavigationWorld.h"
-#endif
-#if defined(HAVE_SC_CONTENT_CITY)
 #include "content/city/CityGenerator.h"
-#endif
 
 #include <fmt/format.h>
 
@@ -40,18 +31,9 @@
 #include <map>
 #include <memory>
 #include <thread>
-#endif
 
 namespace App::Main {
 
-#if !defined(HAVE_SC_RENDER)
-
-int RunWindowed(const WindowOptions&, Engine::World&, const WindowHooks&) {
-    Engine::Log::Error("This build has no renderer; run with --headless.");
-    return 3;
-}
-
-#else
 
 namespace {
 
@@ -96,13 +78,10 @@ std::string HelpText(const Engine::InputBindings& b) {
 
 void AddDebugViews(Engine::World& world, unsigned views) {
     auto& reg = Engine::RenderRegistry::Of(world);
-#if defined(HAVE_SC_PHYSICS)
     if (views & DebugPhysics) {
         if (auto* physics = world.GetSystem<Engine::PhysicsWorld>())
             for (const auto& l : Engine::CollectDebugLines(*physics)) reg.AddDebugLine(l.from, l.to, Vec4(l.color, 1.0f));
     }
-#endif
-#if defined(HAVE_SC_NAVIGATION)
     if (views & DebugNavmesh) {
         if (auto* nav = world.GetSystem<Engine::NavigationWorld>()) {
             Engine::NavDebugDraw dd;
@@ -112,8 +91,6 @@ void AddDebugViews(Engine::World& world, unsigned views) {
             for (const auto& l : dd.lines) reg.AddDebugLine(l.a, l.b, l.color);
         }
     }
-#endif
-#if defined(HAVE_SC_CONTENT_CITY)
     if (views & DebugRoads) {
         const auto& g = Content::City::DefaultCity().graph;
         for (const auto& n : g.nodes) {
@@ -128,7 +105,6 @@ void AddDebugViews(Engine::World& world, unsigned views) {
                     reg.AddDebugLine(j.position, g.nodes[static_cast<size_t>(e.node)].position, Vec4(1, 1, 0, 1));
         }
     }
-#endif
     (void)reg;
     (void)world;
     (void)views;
@@ -195,7 +171,6 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
         if (on == focused) return;
         focused = on;
         if (!on) keyboard.OnFocusLost();  // keys held while the focus left would otherwise stay down
-#if defined(HAVE_SC_AUDIO)
         if (auto* audio = world.GetSystem<Engine::AudioSystem>()) {
             if (!on && mutedVolume < 0.0f) {
                 mutedVolume = audio->MasterVolume();
@@ -205,7 +180,6 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
                 mutedVolume = -1.0f;
             }
         }
-#endif
         if (!on) store.Commit();  // pausing is a commit point
         if (hooks.focusChanged) hooks.focusChanged(on);
         last = Clock::now();  // the time away is not game time
@@ -366,6 +340,5 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     return rc;
 }
 
-#endif
 
 }  // namespace App::Main

@@ -3,9 +3,7 @@
 #include "app/CommandLineValues.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
-#if defined(HAVE_SC_RENDER)
 #include "app/Windowed.h"
-#endif
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -19,9 +17,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PreferenceCommitter.h"
 #include "engine/platform/PreferenceStore.h"
-#if defined(HAVE_SC_AUDIO)
 #include "engine/audio/AudioSystem.h"
-#endif
 
 #include <memory>
 #include <optional>
@@ -152,7 +148,7 @@ int main(int argc, char** argv) {
 
     Engine::World world(o.seed);
     world.GetOrAddSystem<Engine::PreferenceCommitter>();
-    App::Main::RegisterScenes();
+    App::Main::RegisterScenes(world);
     std::string scene = o.scene.empty() ? App::Main::DefaultScene() : o.scene;
     if (!App::Main::LoadSceneByName(world, scene)) return 2;
 
@@ -160,7 +156,6 @@ int main(int argc, char** argv) {
     if (o.headless) {
         rc = RunHeadless(o, world, std::move(replay));
     } else {
-#if defined(HAVE_SC_RENDER)
         App::Main::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
@@ -182,16 +177,10 @@ int main(int argc, char** argv) {
             Engine::OnScreenControls::Of(wd).Update();
             if (recorder) recorder->CaptureFrame();
         };
-#if defined(HAVE_SC_AUDIO)
         Engine::AudioSystem::Of(world).OpenDevice();
-#endif
         rc = App::Main::RunWindowed(w, world, hooks);
         if (recorder && !recorder->Script().SaveFile(o.record))
             Engine::Log::Error("Cannot write the input script '{}'.", o.record);
-#else
-        Engine::Log::Warning("This build has no renderer; running headless.");
-        rc = RunHeadless(o, world, std::move(replay));
-#endif
     }
     store.Close();
     return rc;

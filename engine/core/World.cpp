@@ -359,7 +359,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(std::string_view path, GameObject* parent) {
-    const TemplateBuilder* builder = Templates::Find(path);
+    const TemplateBuilder* builder = templates.Find(path);
     if (!builder) {
         Log::Error("Template '{}' is not registered.", path);
         return nullptr;

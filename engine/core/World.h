@@ -55,6 +55,10 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     // ---- objects ----
+    // The templates this world instantiates; content registers them at start-up.
+    TemplateRegistry& Templates() { return templates; }
+    const TemplateRegistry& Templates() const { return templates; }
+
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // Runs the template's builder on a new object placed at a world pose (under parent if given). Under an
     // inactive parent no creation call runs until the copy is activated. nullptr (logged) when the path is
@@ -127,6 +131,8 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Scene;
+
+    TemplateRegistry templates;
 
     struct SystemEntry {
         std::type_index type;

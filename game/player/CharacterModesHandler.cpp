@@ -9,7 +9,11 @@
 #include "game/player/PlayerController.h"
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
-#include "game/vehicles/AbstractVehicleDriver.h"
+#include "game/player/drivers/BicycleDriver.h"
+#include "game/player/drivers/BikeDriver.h"
+#include "game/player/drivers/CarDriver.h"
+#include "game/player/drivers/GyroboardDriver.h"
+#include "game/player/drivers/HelicopterDriver.h"
 
 #include "engine/core/GameObject.h"
 
@@ -18,17 +22,7 @@ namespace App::Player {
 void CharacterModesHandler::OnCreate() {
     Engine::GameObject& o = Owner();
     playerController = o.GetComponent<PlayerController>();
-    bikeDriver = CustomExtensions::GetComponentSafe<BikeDriver>(o);
-    carDriver = CustomExtensions::GetComponentSafe<CarDriver>(o);
-    bicycleDriver = CustomExtensions::GetComponentSafe<BicycleDriver>(o);
-    gyroboardDriver = o.GetComponent<GyroboardDriver>();
-    helicopterDriver = o.GetComponent<HelicopterDriver>();
-    fightController = CustomExtensions::GetComponentSafe<FightController>(o);
-    shotController = CustomExtensions::GetComponentSafe<ShotController>(o);
-    grenadeThrowController = o.GetComponent<GrenadeThrowController>();
-    climbController = o.GetComponent<ClimbController>();
-    ropeController = o.GetComponent<RopeController>();
-    flyController = o.GetComponent<FlyController>();
+    FindModules(o);
     animatorHandler = CustomExtensions::GetComponentSafe<Definition::PlayerAnimatorHandler>(o);
 }
 
@@ -53,8 +47,7 @@ CharacterMode CharacterModesHandler::GetRunningMode() const {
 }
 
 void CharacterModesHandler::TryStopAll() {
-    for (AbstractVehicleDriver* d : std::initializer_list<AbstractVehicleDriver*>{
-             bikeDriver.Get(), carDriver.Get(), bicycleDriver.Get(), gyroboardDriver.Get(), helicopterDriver.Get()})
+    for (AbstractVehicleDriver* d : Drivers())
         if (d && d->running) d->Stop();
     Definition::PlayerAnimatorHandler* anim = animatorHandler.Get();
     if (fightController && anim && anim->Fight()) fightController->Stop();

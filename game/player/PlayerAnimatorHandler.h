@@ -4,9 +4,9 @@
 // own: mode components read their flags back from the animator through it. Serves the hero and every
 // pedestrian, policeman and rescuer.
 #include "game/core/IResetable.h"
-#include "game/player/AnimatorMachine.h"
-#include "game/player/AnimatorState.h"
-#include "game/player/AutoBlend.h"
+#include "game/core/AnimatorMachine.h"
+#include "game/core/AnimatorState.h"
+#include "game/core/AutoBlend.h"
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/Component.h"

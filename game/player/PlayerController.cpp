@@ -16,7 +16,11 @@
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
 #include "game/player/WeaponInventory.h"
-#include "game/vehicles/AbstractVehicleDriver.h"
+#include "game/player/drivers/BicycleDriver.h"
+#include "game/player/drivers/BikeDriver.h"
+#include "game/player/drivers/CarDriver.h"
+#include "game/player/drivers/GyroboardDriver.h"
+#include "game/player/drivers/HelicopterDriver.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -41,17 +45,7 @@ void PlayerController::OnCreate() {
     characterModesHandler = CustomExtensions::GetComponentSafe<CharacterModesHandler>(o);
     health = CustomExtensions::GetComponentSafe<Util::Health>(o);
     playerNavigator = CustomExtensions::GetComponentSafe<PlayerNavigator>(o);
-    bikeDriver = CustomExtensions::GetComponentSafe<BikeDriver>(o);
-    carDriver = CustomExtensions::GetComponentSafe<CarDriver>(o);
-    bicycleDriver = CustomExtensions::GetComponentSafe<BicycleDriver>(o);
-    gyroboardDriver = CustomExtensions::GetComponentSafe<GyroboardDriver>(o);
-    helicopterDriver = CustomExtensions::GetComponentSafe<HelicopterDriver>(o);
-    fightController = CustomExtensions::GetComponentSafe<FightController>(o);
-    shotController = CustomExtensions::GetComponentSafe<ShotController>(o);
-    grenadeThrowController = CustomExtensions::GetComponentSafe<GrenadeThrowController>(o);
-    climbController = o.GetComponent<ClimbController>();
-    ropeController = o.GetComponent<RopeController>();
-    flyController = o.GetComponent<FlyController>();
+    FindModules(o);
     weaponInvetory = CustomExtensions::GetComponentSafe<WeaponInventory>(o);
     ragdollHelper = CustomExtensions::GetComponentSafe<RagdollHelper>(o);
     cameraTransform = ServiceLocator::GetSceneObject(Tags::MainCamera);
@@ -95,22 +89,6 @@ void PlayerController::ComputeMove(float h, float v) {
     float len = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     cameraForward = len <= 0.00001f ? Engine::Vec3(0.0f) : forward / len;
     move = v * cameraForward + h * right;
-}
-
-std::array<AbstractVehicleDriver*, 5> PlayerController::Drivers() const {
-    // The order in which they are asked to start.
-    return {bikeDriver.Get(), carDriver.Get(), bicycleDriver.Get(), gyroboardDriver.Get(), helicopterDriver.Get()};
-}
-
-AbstractVehicleDriver* PlayerController::DriverOf(CharacterMode mode) const {
-    switch (mode) {
-        case CharacterMode::Car: return carDriver.Get();
-        case CharacterMode::Bike: return bikeDriver.Get();
-        case CharacterMode::Bicycle: return bicycleDriver.Get();
-        case CharacterMode::Gyroboard: return gyroboardDriver.Get();
-        case CharacterMode::Helicopter: return helicopterDriver.Get();
-        default: return nullptr;
-    }
 }
 
 bool PlayerController::TryRunVehicle(bool useTargetTrigger) {

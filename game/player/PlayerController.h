@@ -4,6 +4,7 @@
 // and hands each mode component its share of the input; each physics step it feeds the movement vector
 // to the locomotion. The running mode is recomputed from the mode components whenever it is needed.
 #include "game/player/CharacterMode.h"
+#include "game/player/CharacterModules.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -27,22 +28,10 @@ namespace App::Player {
 class CharacterControl;
 class CharacterModesHandler;
 class PlayerNavigator;
-class AbstractVehicleDriver;
-class BikeDriver;
-class CarDriver;
-class BicycleDriver;
-class GyroboardDriver;
-class HelicopterDriver;
-class FightController;
-class ShotController;
-class GrenadeThrowController;
-class ClimbController;
-class RopeController;
-class FlyController;
 class WeaponInventory;
 class RagdollHelper;
 
-class PlayerController : public Engine::Component {
+class PlayerController : public Engine::Component, private CharacterModules {
 public:
     bool kickEnabled = true;
     CharacterMode runningMode = CharacterMode::Default;
@@ -69,8 +58,6 @@ private:
     void ComputeMove(float horizontal, float vertical);
     void BeforeVehicleControllerStart();
     void HandleRagdolled(bool ragdolled);
-    AbstractVehicleDriver* DriverOf(CharacterMode mode) const;
-    std::array<AbstractVehicleDriver*, 5> Drivers() const;  // nullptr where missing
     float Axis(const char* name) const;
     bool Pressed(const char* name) const;
     bool Held(const char* name) const;
@@ -79,17 +66,6 @@ private:
     Engine::Handle<CharacterModesHandler> characterModesHandler;
     Engine::Handle<Util::Health> health;
     Engine::Handle<PlayerNavigator> playerNavigator;
-    Engine::Handle<BikeDriver> bikeDriver;
-    Engine::Handle<CarDriver> carDriver;
-    Engine::Handle<BicycleDriver> bicycleDriver;
-    Engine::Handle<GyroboardDriver> gyroboardDriver;
-    Engine::Handle<HelicopterDriver> helicopterDriver;
-    Engine::Handle<FightController> fightController;
-    Engine::Handle<ShotController> shotController;
-    Engine::Handle<GrenadeThrowController> grenadeThrowController;
-    Engine::Handle<ClimbController> climbController;
-    Engine::Handle<RopeController> ropeController;
-    Engine::Handle<FlyController> flyController;
     Engine::Handle<WeaponInventory> weaponInvetory;
     Engine::Handle<RagdollHelper> ragdollHelper;
     Engine::Handle<Engine::GameObject> cameraTransform;

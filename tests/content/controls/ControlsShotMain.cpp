@@ -4,7 +4,8 @@
 // context, e.g. SDL_VIDEODRIVER=offscreen.
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
-#include "content/hero/HeroTemplate.h"
+#include "content/ContentRegistry.h"
+#include "content/characters/HeroTemplate.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -43,21 +44,12 @@ int main(int argc, char** argv) {
     const int w = renderer->Width(), h = renderer->Height();
 
     Engine::World world(1);
-    Content::Hero::RegisterHero();
-    Content::City::RegisterCityScene();
-    const Engine::SceneDefinition* city = Engine::SceneRegistry::Find(Content::City::CitySceneName);
-    if (!city) return 1;
-    Engine::SceneBuilder buildCity = city->builder;
-    Engine::SceneRegistry::Register("ControlsShotCity", -1, [buildCity](Engine::Scene& s) {
-        if (buildCity) buildCity(s);
-        Content::Hero::PlaceHero(s);
-        Content::Controls::BuildTouchControls(s);
-    });
+    Content::RegisterAllContent(world);
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
     Engine::UiSystem& ui = Engine::UiSystem::Of(world);
     kit.SetScreen(w, h, 160.0f);
     ui.SetScreenSize(Engine::Vec2(static_cast<float>(w), static_cast<float>(h)));
-    if (!Engine::SceneLoader::Of(world).LoadScene("ControlsShotCity")) return 1;
+    if (!Engine::SceneLoader::Of(world).LoadScene(Content::City::CitySceneName)) return 1;
 
     auto frame = [&](const std::function<void()>& feed) {
         kit.BeginFrame();

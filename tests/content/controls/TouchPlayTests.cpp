@@ -2,7 +2,8 @@
 // where the camera looks, the jump button lifts him, the view pad turns the camera.
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
-#include "content/hero/HeroTemplate.h"
+#include "content/ContentRegistry.h"
+#include "content/characters/HeroTemplate.h"
 
 #include "game/core/Tags.h"
 
@@ -32,17 +33,8 @@ struct TouchCity {
     TouchCity() {
         kit.SetScreen(1280, 720, 160.0f);
         ui.SetScreenSize({1280.0f, 720.0f});
-        Content::Hero::RegisterHero();
-        Content::City::RegisterCityScene();
-        const Engine::SceneDefinition* city = Engine::SceneRegistry::Find(Content::City::CitySceneName);
-        EXPECT_NE(city, nullptr);
-        Engine::SceneBuilder buildCity = city ? city->builder : Engine::SceneBuilder{};
-        Engine::SceneRegistry::Register("TouchPlayCity", -1, [buildCity](Engine::Scene& s) {
-            if (buildCity) buildCity(s);
-            Content::Hero::PlaceHero(s);
-            Content::Controls::BuildTouchControls(s);
-        });
-        Engine::SceneLoader::Of(world).LoadScene("TouchPlayCity");
+        Content::RegisterAllContent(world);
+        Engine::SceneLoader::Of(world).LoadScene(Content::City::CitySceneName);
         hero = world.FindWithTag(App::Tags::Player);
         camera = world.FindWithTag(App::Tags::MainCamera);
         Frames(30);  // settle on the ground; the widgets take their places

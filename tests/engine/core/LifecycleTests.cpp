@@ -99,12 +99,12 @@ TEST(Lifecycle, ChildDeactivatedByItselfStaysDisabledWhenParentReturns) {
 
 TEST(Lifecycle, InstantiateUnderInactiveHolderRunsNoCreationUntilActivated) {
     Journal j;
-    Templates::Register("Test/Probed", [&j](GameObject& root) {
+    World world;
+    world.Templates().Register("Test/Probed", [&j](GameObject& root) {
         root.AddComponent<Probe>(j, "t");
         GameObject& child = root.GetScene().CreateObject("part", &root);
         child.AddComponent<Probe>(j, "tc");
     });
-    World world;
     GameObject& holder = world.CreateObject("~holder~");
     holder.SetActive(false);
     world.Tick(Frame);
@@ -129,8 +129,8 @@ TEST(Lifecycle, InstantiateRunsCreationAfterTheBuilderHasSetFields) {
         int seenAtCreate = -1;
         void OnCreate() override { seenAtCreate = value; }
     };
-    Templates::Register("Test/Configured", [](GameObject& root) { root.AddComponent<Configured>().value = 42; });
     World world;
+    world.Templates().Register("Test/Configured", [](GameObject& root) { root.AddComponent<Configured>().value = 42; });
     GameObject* o = world.Instantiate("Test/Configured", Vec3(1, 2, 3), QuatIdentity());
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->GetComponent<Configured>()->seenAtCreate, 42);

@@ -100,11 +100,11 @@ TEST(GunTypeNames, RoundTripAndUnknownValues) {
 }
 
 TEST(InactiveInstantiate, CopiesComeBackInactiveAtTheRootWithoutCreationCalls) {
-    Templates::Register("Test/Counted", [](GameObject& root) {
+    World world;
+    world.Templates().Register("Test/Counted", [](GameObject& root) {
         root.AddComponent<Creations>();
         root.GetWorld().CreateObject("Part", &root);
     });
-    World world;
     auto& maker = world.CreateObject("maker").AddComponent<App::Util::InactiveInstantiate>();
     world.Tick(Frame);
     ASSERT_TRUE(maker.inactiveParent);
@@ -127,8 +127,8 @@ TEST(InactiveInstantiate, CopiesComeBackInactiveAtTheRootWithoutCreationCalls) {
 }
 
 TEST(Maquette, ReplacesItselfKeepingTheLocalPlacement) {
-    Templates::Register("Test/Lamp", [](GameObject& root) { root.AddComponent<Wheel>(); });
     World world;
+    world.Templates().Register("Test/Lamp", [](GameObject& root) { root.AddComponent<Wheel>(); });
     GameObject& street = world.CreateObject("Street");
     street.GetTransform().SetPosition({10, 0, 0});
     GameObject& placeholder = world.CreateObject("LampPlaceholder", &street);

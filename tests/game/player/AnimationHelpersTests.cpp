@@ -1,8 +1,8 @@
-#include "game/player/AnimatorEventBugFix.h"
-#include "game/player/AnimatorMachine.h"
-#include "game/player/AnimatorState.h"
-#include "game/player/AutoBlend.h"
-#include "game/player/CheckAnimationStatus.h"
+#include "game/core/AnimatorEventBugFix.h"
+#include "game/core/AnimatorMachine.h"
+#include "game/core/AnimatorState.h"
+#include "game/core/AutoBlend.h"
+#include "game/core/CheckAnimationStatus.h"
 #include "game/player/GunIKMappingsAsset.h"
 
 #include "engine/animation/Animator.h"

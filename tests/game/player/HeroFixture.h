@@ -17,12 +17,13 @@
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
 #include "game/player/WeaponInventory.h"
-#include "game/vehicles/AbstractVehicleDriver.h"
+#include "game/player/drivers/BicycleDriver.h"
+#include "game/player/drivers/BikeDriver.h"
+#include "game/player/drivers/CarDriver.h"
+#include "game/player/drivers/GyroboardDriver.h"
+#include "game/player/drivers/HelicopterDriver.h"
 
-#if __has_include("game/core/Health.h")
 #include "game/core/Health.h"
-#define HERO_FIXTURE_HEALTH 1
-#endif
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -114,9 +115,7 @@ struct World {
         locomotion->footsSoundActive = true;
         locomotion->m_StepInterval = 0.5f;
         locomotion->m_FootstepSounds = {"footstep0", "footstep1", "footstep2"};
-#ifdef HERO_FIXTURE_HEALTH
         h.AddComponent<App::Util::Health>();
-#endif
         navigator = &h.AddComponent<App::Player::PlayerNavigator>();
         h.AddComponent<App::Player::BikeDriver>();
         car = &h.AddComponent<App::Player::CarDriver>();

@@ -37,11 +37,7 @@ TEST(PlayerController, WithoutEffectiveControlNoButtonIsReadAndTheHeroComesToRes
             case Cause::Uncontrolled: w.controller->controlled = false; break;
             case Cause::Ragdolled: w.ragdoll->state = RagdollState::ragdolled; break;
             case Cause::Dead:
-#ifdef HERO_FIXTURE_HEALTH
                 w.hero->GetComponent<App::Util::Health>()->Kill();
-#else
-                w.controller->controlled = false;
-#endif
                 break;
         }
         const Engine::Vec3 before = w.Position();

@@ -28,12 +28,12 @@ struct ResetCount : Component, App::Spawn::IResetable {
     int creations = 0;
 };
 
-void RegisterTemplates() {
-    Templates::Register("Test/Grenade", [](GameObject& root) {
+void RegisterTemplates(World& world) {
+    world.Templates().Register("Test/Grenade", [](GameObject& root) {
         root.AddComponent<Resetor>();
         root.AddComponent<ResetCount>();
     });
-    Templates::Register("Test/Skeleton", [](GameObject& root) {
+    world.Templates().Register("Test/Skeleton", [](GameObject& root) {
         root.AddComponent<Poolable>().autoPushTime = 3.0f;
     });
 }
@@ -41,8 +41,8 @@ void RegisterTemplates() {
 }  // namespace
 
 TEST(SmartPooler, SecondRequestWhileInPlayMakesASecondCopyAndTheLastReturnedComesOutFirst) {
-    RegisterTemplates();
     World world;
+    RegisterTemplates(world);
     auto& pooler = world.CreateObject("Pools").AddComponent<SmartPooler>();
     world.Tick(Frame);
 
@@ -65,8 +65,8 @@ TEST(SmartPooler, SecondRequestWhileInPlayMakesASecondCopyAndTheLastReturnedCome
 }
 
 TEST(SmartPooler, EveryHandOutIsResetAndCreationRunsOnceInPlay) {
-    RegisterTemplates();
     World world;
+    RegisterTemplates(world);
     auto& pooler = world.CreateObject("Pools").AddComponent<SmartPooler>();
     world.Tick(Frame);
     GameObject* g = pooler.Pop("Test/Grenade");
@@ -82,8 +82,8 @@ TEST(SmartPooler, EveryHandOutIsResetAndCreationRunsOnceInPlay) {
 }
 
 TEST(SmartPooler, ADoublePushNeverHandsOneCopyToTwoCallers) {
-    RegisterTemplates();
     World world;
+    RegisterTemplates(world);
     auto& pooler = world.CreateObject("Pools").AddComponent<SmartPooler>();
     world.Tick(Frame);
     GameObject* g = pooler.Pop("Test/Grenade");
@@ -97,8 +97,8 @@ TEST(SmartPooler, ADoublePushNeverHandsOneCopyToTwoCallers) {
 }
 
 TEST(SmartPooler, ACopyDestroyedBySomeoneElseIsDroppedOnPop) {
-    RegisterTemplates();
     World world;
+    RegisterTemplates(world);
     auto& pooler = world.CreateObject("Pools").AddComponent<SmartPooler>();
     world.Tick(Frame);
     GameObject* a = pooler.Pop("Test/Grenade");
@@ -111,8 +111,8 @@ TEST(SmartPooler, ACopyDestroyedBySomeoneElseIsDroppedOnPop) {
 }
 
 TEST(SmartPooler, AutoPushReturnsTheCopyAfterEachEnable) {
-    RegisterTemplates();
     World world;
+    RegisterTemplates(world);
     auto& pooler = world.CreateObject("Pools").AddComponent<SmartPooler>();
     world.Tick(Frame);
     for (int round = 0; round < 2; ++round) {

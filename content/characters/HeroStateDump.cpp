@@ -1,4 +1,4 @@
-#include "content/hero/HeroStateDump.h"
+#include "content/characters/HeroStateDump.h"
 
 #include "game/core/Tags.h"
 #include "game/player/CharacterControl.h"
@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 
-namespace Content::Hero {
+namespace Content::Characters {
 
 void RegisterHeroStateDump() {
     Engine::RegisterStateDump("hero", [](Engine::World& world, Engine::StateDumpSink& out) {
@@ -26,4 +26,4 @@ void RegisterHeroStateDump() {
     });
 }
 
-}  // namespace Content::Hero
+}  // namespace Content::Characters

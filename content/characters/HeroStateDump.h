@@ -1,7 +1,7 @@
 #pragma once
-namespace Content::Hero {
+namespace Content::Characters {
 
 // Adds "hero" to the headless state dump: position, velocity, grounded, mode.
 void RegisterHeroStateDump();
 
-}  // namespace Content::Hero
+}  // namespace Content::Characters

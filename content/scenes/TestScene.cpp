@@ -1,4 +1,4 @@
-#include "content/testscene/TestScene.h"
+#include "content/scenes/TestScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

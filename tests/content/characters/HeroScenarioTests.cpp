@@ -1,7 +1,8 @@
 // The hero in the real city, driven by an input script the way a replay drives him.
 #include "content/city/CityGenerator.h"
 #include "content/city/CitySceneBuilder.h"
-#include "content/hero/HeroTemplate.h"
+#include "content/ContentRegistry.h"
+#include "content/characters/HeroTemplate.h"
 
 #include "game/core/Tags.h"
 #include "game/player/CharacterControl.h"
@@ -33,14 +34,11 @@ struct CityRun {
     Engine::GameObject* hero = nullptr;
 
     CityRun() {
-        Content::Hero::RegisterHero();
-        Content::City::RegisterCityScene();
-        const Engine::SceneDefinition* city = Engine::SceneRegistry::Find(Content::City::CitySceneName);
-        EXPECT_NE(city, nullptr);
-        Engine::SceneBuilder buildCity = city ? city->builder : Engine::SceneBuilder{};
-        Engine::SceneRegistry::Register("HeroScenarioCity", -1, [buildCity](Engine::Scene& s) {
-            if (buildCity) buildCity(s);
-            Content::Hero::PlaceHero(s);
+        Content::RegisterAllContent(world);
+        // The city and the hero without the on-screen controls.
+        Engine::SceneRegistry::Register("HeroScenarioCity", -1, [](Engine::Scene& s) {
+            Content::City::BuildCityScene(s);
+            Content::Characters::PlaceHero(s);
         });
         Engine::SceneLoader::Of(world).LoadScene("HeroScenarioCity");
         kit = &Engine::TouchControls::Of(world);

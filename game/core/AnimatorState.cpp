@@ -1,4 +1,4 @@
-#include "game/player/AnimatorState.h"
+#include "game/core/AnimatorState.h"
 
 #include "engine/animation/Animator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A group of animator states, running when any member runs (members asked in order).
-#include "game/player/AnimatorState.h"
+#include "game/core/AnimatorState.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/player/AutoBlend.h"
+#include "game/core/AutoBlend.h"
 
 #include "engine/animation/Animator.h"
 

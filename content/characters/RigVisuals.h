@@ -15,8 +15,8 @@ struct RigColors {
     Engine::Vec4 shoes{0.1f, 0.08f, 0.06f, 1.0f};
 };
 
-// Adds one child "Visual" with a mesh renderer under each bone of the rig on `character`. Nothing
-// happens in builds without the renderer, or when the character has no rig.
+// Adds one child "Visual" with a mesh renderer under each bone of the rig on `character`; nothing when
+// the character has no rig.
 void AddRigVisuals(Engine::GameObject& character, const RigColors& colors = {});
 
 }  // namespace Content

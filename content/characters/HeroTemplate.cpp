@@ -1,8 +1,6 @@
-#include "content/hero/HeroTemplate.h"
+#include "content/characters/HeroTemplate.h"
 
-#include "content/hero/HeroStateDump.h"
-#include "content/hero/RigVisuals.h"
-#include "content/rig/HumanoidAnimator.h"
+#include "content/characters/CharacterDef.h"
 
 #include "game/core/Health.h"
 #include "game/core/Layers.h"
@@ -10,14 +8,11 @@
 #include "game/core/Tags.h"
 #include "game/gui/SimpleFollowCamera.h"
 #include "game/player/AccelerationJoystick.h"
-#include "game/player/CharacterControl.h"
 #include "game/player/CharacterModesHandler.h"
-#include "game/player/CheckAnimationStatus.h"
 #include "game/player/ClimbController.h"
 #include "game/player/FightController.h"
 #include "game/player/FlyController.h"
 #include "game/player/GrenadeThrowController.h"
-#include "game/player/PlayerAnimatorHandler.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLoader.h"
 #include "game/player/PlayerNavigator.h"
@@ -25,7 +20,11 @@
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
 #include "game/player/WeaponInventory.h"
-#include "game/vehicles/AbstractVehicleDriver.h"
+#include "game/player/drivers/BicycleDriver.h"
+#include "game/player/drivers/BikeDriver.h"
+#include "game/player/drivers/CarDriver.h"
+#include "game/player/drivers/GyroboardDriver.h"
+#include "game/player/drivers/HelicopterDriver.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -33,48 +32,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RaycastHit.h"
 
-#ifdef SC_WITH_RENDER
 #include "engine/render/Camera.h"
-#endif
 
-namespace Content::Hero {
+namespace Content::Characters {
 
 void BuildHero(Engine::GameObject& root) {
     using namespace App::Player;
-    CheckAnimationStatus::Register();
-    Engine::Tag::Define(App::Tags::Player);
-    root.SetName("Hero");
-    root.SetTag(App::Tags::Player);
-    root.SetLayer(App::Layers::Player);
-
-    auto& body = root.AddComponent<Engine::Rigidbody>();
-    body.SetMass(75.0f);
-    body.SetAngularDrag(0.05f);
-    auto& capsule = root.AddComponent<Engine::CapsuleCollider>();
-    capsule.SetHeight(1.8f);
-    capsule.SetRadius(0.3f);
-    capsule.SetCenter({0.0f, 0.9f, 0.0f});
-    root.AddComponent<Engine::AudioSource>();
-
-    AddHumanoidAnimator(root);
-    AddRigVisuals(root);
-
-    root.AddComponent<Definition::PlayerAnimatorHandler>();
-    auto& locomotion = root.AddComponent<CharacterControl>();
-    locomotion.optimizedForAI = false;
-    locomotion.groundRaycastMask = Engine::LayerBit(App::Layers::Default) | Engine::LayerBit(App::Layers::Ground) |
-                                   Engine::LayerBit(App::Layers::Climbable);
-    locomotion.m_GroundCheckDistance = 0.3f;
-    locomotion.m_StepInterval = 0.5f;
-    locomotion.footsSoundActive = true;
-    locomotion.m_FootstepSounds = {"footstep", "footstep", "footstep"};
-
-    auto& health = root.AddComponent<App::Util::Health>();
-    health.maxHealth = 500.0f;
+    BuildCharacterBody(root, CharacterDef{});
     root.AddComponent<PlayerNavigator>();
     root.AddComponent<BikeDriver>().isPlayer = true;
     root.AddComponent<CarDriver>().isPlayer = true;
@@ -95,14 +62,10 @@ void BuildHero(Engine::GameObject& root) {
     root.AddComponent<App::Spawn::Resetor>();
 }
 
-void RegisterHero() {
-    Engine::Templates::Register(HeroTemplatePath, BuildHero);
-    RegisterHeroStateDump();
-}
+void RegisterHero(Engine::TemplateRegistry& templates) { templates.Register(HeroTemplatePath, BuildHero); }
 
 Engine::GameObject* PlaceHero(Engine::Scene& scene) {
     Engine::World& world = scene.GetWorld();
-    if (!Engine::Templates::Has(HeroTemplatePath)) RegisterHero();
 
     // The tilt lever is a scene service the camera mounts and the helicopter read.
     scene.CreateObject("AccelerationJoystick").AddComponent<App::Player::AccelerationJoystick>();
@@ -123,12 +86,10 @@ Engine::GameObject* PlaceHero(Engine::Scene& scene) {
 
     Engine::GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag(App::Tags::MainCamera);
-#ifdef SC_WITH_RENDER
     auto& camera = cam.AddComponent<Engine::Camera>();
     camera.fieldOfView = 60.0f;
     camera.nearClipPlane = 0.2f;
     camera.farClipPlane = 600.0f;
-#endif
     cam.AddComponent<Engine::AudioListener>();
     auto& follow = cam.AddComponent<App::GUI::SimpleFollowCamera>();
     follow.target = hero;
@@ -137,4 +98,4 @@ Engine::GameObject* PlaceHero(Engine::Scene& scene) {
     return hero;
 }
 
-}  // namespace Content::Hero
+}  // namespace Content::Characters

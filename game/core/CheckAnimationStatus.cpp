@@ -1,4 +1,4 @@
-#include "game/player/CheckAnimationStatus.h"
+#include "game/core/CheckAnimationStatus.h"
 
 #include "engine/animation/Animator.h"
 

@@ -1,21 +1,18 @@
-#include "content/hero/RigVisuals.h"
+#include "content/characters/RigVisuals.h"
 
 #include "content/rig/HumanoidRig.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
-#ifdef SC_WITH_RENDER
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <map>
 #include <tuple>
-#endif
 
 namespace Content {
 
-#ifdef SC_WITH_RENDER
 namespace {
 
 using Engine::HumanBone;
@@ -57,10 +54,8 @@ std::shared_ptr<const Engine::Mesh> MeshOf(const BoneShape& s) {
 }
 
 }  // namespace
-#endif
 
 void AddRigVisuals(Engine::GameObject& character, const RigColors& colors) {
-#ifdef SC_WITH_RENDER
     HumanoidRig* rig = character.GetComponent<HumanoidRig>();
     if (!rig) return;
     for (int i = 0; i < Engine::HumanBoneCount; ++i) {
@@ -82,9 +77,6 @@ void AddRigVisuals(Engine::GameObject& character, const RigColors& colors) {
         }
         v.AddComponent<Engine::MeshRenderer>(MeshOf(s), Engine::Material::Colored(ColorOf(bone, colors)));
     }
-#else
-    (void)character, (void)colors;
-#endif
 }
 
 }  // namespace Content

@@ -1,0 +1,32 @@
+#include "content/ContentRegistry.h"
+
+#include "content/characters/HeroStateDump.h"
+#include "content/characters/HeroTemplate.h"
+#include "content/scenes/CityScene.h"
+#include "content/scenes/TestScene.h"
+
+#include "game/core/CheckAnimationStatus.h"
+#include "game/core/Tags.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/SceneRegistry.h"
+
+namespace Content {
+
+void RegisterAllContent(Engine::World& world) {
+    App::Tags::DefineAll();
+    CheckAnimationStatus::Register();
+
+    // Templates, one file each under content/<kind>/.
+    Engine::TemplateRegistry& templates = world.Templates();
+    Characters::RegisterHero(templates);
+
+    // Scenes.
+    Engine::SceneRegistry::Register(TestSceneName, -1, BuildTestScene);
+    Scenes::RegisterCityScene();
+
+    // What the headless state dump shows.
+    Characters::RegisterHeroStateDump();
+}
+
+}  // namespace Content

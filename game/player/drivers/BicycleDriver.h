@@ -1,0 +1,12 @@
+#pragma once
+// The driver of the bicycle kind; it carries the shared cycle only and never finds a handle in reach yet.
+#include "game/player/drivers/AbstractVehicleDriver.h"
+
+namespace App::Player {
+
+class BicycleDriver : public AbstractVehicleDriver {
+public:
+    Vehicles::VehicleType GetVehicleType() const override { return Vehicles::VehicleType::Bicycle; }
+};
+
+}  // namespace App::Player
