@@ -127,11 +127,7 @@ int main(int argc, char** argv) {
         return RunPrefsCommand(args, o.dataDir);
     }
     if (o.quiet) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
-#if defined(HAVE_SC_RENDER)
     const bool windowed = !o.headless;
-#else
-    const bool windowed = false;
-#endif
     if (!o.record.empty() && !windowed) {
         Engine::Log::Error("--record records a windowed session; a headless run has no devices to record.");
         return 2;
