@@ -149,6 +149,13 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
     Engine::InputBindings bindings;
     bindings.Load(dataDir);
+    // A binding to a control the game does not have is a mistake in the file: say so at load.
+    for (const Engine::ButtonBinding& b : bindings.buttons)
+        if (!kit.IsDeclaredButton(b.control))
+            Engine::Log::Error("Input bindings: '{}' is not a control of the game; its keys do nothing.", b.control);
+    for (const Engine::AxisBinding& a : bindings.axes)
+        if (!kit.IsDeclaredAxis(a.control))
+            Engine::Log::Error("Input bindings: '{}' is not a control axis of the game; its keys do nothing.", a.control);
     Engine::KeyboardMouseSource keyboard(kit, bindings);
     std::map<int, std::unique_ptr<Engine::GamepadSource>> pads;
     Engine::UiSystem& ui = Engine::UiSystem::Of(world);

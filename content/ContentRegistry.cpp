@@ -6,15 +6,18 @@
 #include "content/scenes/TestScene.h"
 
 #include "game/core/CheckAnimationStatus.h"
+#include "game/core/Controls.h"
 #include "game/core/Tags.h"
 
 #include "engine/core/World.h"
+#include "engine/input/TouchControls.h"
 #include "engine/platform/SceneRegistry.h"
 
 namespace Content {
 
 void RegisterAllContent(Engine::World& world) {
     App::Tags::DefineAll();
+    App::Controls::DeclareAll(Engine::TouchControls::Of(world));
     CheckAnimationStatus::Register();
 
     // Templates, one file each under content/<kind>/.

@@ -1,5 +1,8 @@
 #include "content/controls/TouchLayout.h"
 
+#include "game/core/Controls.h"
+
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -127,6 +130,10 @@ std::span<const ButtonLayout> ActionButtons() { return Buttons; }
 void BuildTouchControls(Engine::Scene& scene) {
     Engine::World& world = scene.GetWorld();
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
+    // Every control the layout writes must be in the game's table: a misspelt layout fails here, at load.
+    for (const ButtonLayout& b : ActionButtons())
+        if (!App::Controls::IsButton(b.name))
+            Engine::Log::Error("Touch layout: button '{}' is not in the game's control table.", b.name);
 
     GameObject& canvasObject = scene.CreateObject(CanvasName);
     Engine::Canvas& canvas = canvasObject.AddComponent<Engine::Canvas>();
@@ -148,8 +155,8 @@ void BuildTouchControls(Engine::Scene& scene) {
     AddRound(scene, knob, KnobDiameter, 0.0f, RimColor, KnobFace, nullptr);
     auto& stickView = stick.AddComponent<Engine::TouchControlView>();
     stickView.kind = Engine::TouchControlView::Kind::Joystick;
-    stickView.horizontalAxis = "HorizontalJoystick";
-    stickView.verticalAxis = "VerticalJoystick";
+    stickView.horizontalAxis = std::string(App::Controls::HorizontalJoystick);
+    stickView.verticalAxis = std::string(App::Controls::VerticalJoystick);
     stickView.knob = &knob;
 
     for (const ButtonLayout& b : Buttons) {

@@ -69,11 +69,37 @@ void TouchControls::SetLastDevice(InputSource device) {
     DeviceChanged.Invoke(device);
 }
 
+void TouchControls::DeclareControls(std::span<const std::string_view> buttonNames,
+                                    std::span<const std::string_view> axisNames) {
+    for (std::string_view n : buttonNames) declaredButtons.emplace(n);
+    for (std::string_view n : axisNames) declaredAxes.emplace(n);
+}
+
+bool TouchControls::IsDeclaredButton(std::string_view name) const {
+    return declaredButtons.empty() || declaredButtons.find(name) != declaredButtons.end();
+}
+bool TouchControls::IsDeclaredAxis(std::string_view name) const {
+    return declaredAxes.empty() || declaredAxes.find(name) != declaredAxes.end();
+}
+
+bool TouchControls::CheckButton(std::string_view name) const {
+    if (IsDeclaredButton(name)) return true;
+    if (reportedNames.emplace(name).second)
+        Log::Error("Unknown control button '{}': it is not in the game's control table.", name);
+    return false;
+}
+bool TouchControls::CheckAxis(std::string_view name) const {
+    if (IsDeclaredAxis(name)) return true;
+    if (reportedNames.emplace(name).second)
+        Log::Error("Unknown control axis '{}': it is not in the game's control table.", name);
+    return false;
+}
+
 void TouchControls::SetButton(std::string_view name, bool down, InputSource source) {
     if (!ValidSource(source)) return;
     auto it = buttons.find(name);
     if (it == buttons.end()) {
-        if (!down) return;  // releasing a button nobody pressed creates nothing
+        if (!down || !CheckButton(name)) return;  // releasing a button nobody pressed creates nothing
         it = buttons.emplace(std::string(name), Button{}).first;
     }
     Button& b = it->second;
@@ -87,21 +113,27 @@ void TouchControls::SetButton(std::string_view name, bool down, InputSource sour
 
 bool TouchControls::GetButton(std::string_view name) const {
     auto it = buttons.find(name);
-    return it != buttons.end() && it->second.heldBy != 0;
+    if (it == buttons.end()) return (void)CheckButton(name), false;
+    return it->second.heldBy != 0;
 }
 bool TouchControls::GetButtonDown(std::string_view name) const {
     auto it = buttons.find(name);
-    return it != buttons.end() && it->second.down;
+    if (it == buttons.end()) return (void)CheckButton(name), false;
+    return it->second.down;
 }
 bool TouchControls::GetButtonUp(std::string_view name) const {
     auto it = buttons.find(name);
-    return it != buttons.end() && it->second.up;
+    if (it == buttons.end()) return (void)CheckButton(name), false;
+    return it->second.up;
 }
 bool TouchControls::HasButton(std::string_view name) const { return buttons.find(name) != buttons.end(); }
 
 void TouchControls::SetButtonVisible(std::string_view name, bool visible) {
     auto it = buttons.find(name);
-    if (it == buttons.end()) it = buttons.emplace(std::string(name), Button{}).first;
+    if (it == buttons.end()) {
+        if (!CheckButton(name)) return;
+        it = buttons.emplace(std::string(name), Button{}).first;
+    }
     it->second.visible = visible;
 }
 bool TouchControls::IsButtonVisible(std::string_view name) const {
@@ -116,7 +148,7 @@ void TouchControls::SetAxis(std::string_view name, float value, InputSource sour
     value = CleanAxis(value);
     auto it = axes.find(name);
     if (it == axes.end()) {
-        if (value == 0.0f) return;
+        if (value == 0.0f || !CheckAxis(name)) return;
         it = axes.emplace(std::string(name), Axis{}).first;
     }
     it->second.value[Index(source)] = value;
@@ -128,7 +160,7 @@ void TouchControls::SetAxisMomentary(std::string_view name, float value, InputSo
     value = std::isfinite(value) ? std::clamp(value, -2.0f, 2.0f) : 0.0f;
     auto it = axes.find(name);
     if (it == axes.end()) {
-        if (value == 0.0f) return;
+        if (value == 0.0f || !CheckAxis(name)) return;
         it = axes.emplace(std::string(name), Axis{}).first;
     }
     it->second.impulse[Index(source)] = value;
@@ -137,7 +169,7 @@ void TouchControls::SetAxisMomentary(std::string_view name, float value, InputSo
 
 float TouchControls::GetAxis(std::string_view name) const {
     auto it = axes.find(name);
-    if (it == axes.end()) return 0.0f;
+    if (it == axes.end()) return (void)CheckAxis(name), 0.0f;
     float best = 0.0f;
     for (size_t s = 0; s < InputSourceCount; ++s) {
         const float v = it->second.Of(s);

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,14 @@ public:
     // leave the list) and zeroes momentary axis values.
     void BeginFrame();
     uint64_t Frame() const { return frame; }  // number of BeginFrame calls so far
+
+    // ---- the control table ----
+    // Once the game declares its control names, the kit answers only those: writing or reading any other
+    // name logs an error once per name ("Unknown control ...") and does nothing (reads answer not held,
+    // 0). Before a declaration every name is accepted (engine tests, tools).
+    void DeclareControls(std::span<const std::string_view> buttonNames, std::span<const std::string_view> axisNames);
+    bool IsDeclaredButton(std::string_view name) const;  // true while nothing is declared
+    bool IsDeclaredAxis(std::string_view name) const;
 
     // ---- buttons ----
     void SetButton(std::string_view name, bool down, InputSource source);
@@ -142,8 +152,14 @@ private:
     };
 
     void Note(InputSource source);
+    // False (and one error per name) for a name outside a declared table.
+    bool CheckButton(std::string_view name) const;
+    bool CheckAxis(std::string_view name) const;
     int TouchIndex(int fingerId) const;
 
+    std::set<std::string, std::less<>> declaredButtons;  // empty: every name is accepted
+    std::set<std::string, std::less<>> declaredAxes;
+    mutable std::set<std::string, std::less<>> reportedNames;
     std::map<std::string, Button, std::less<>> buttons;
     std::map<std::string, Axis, std::less<>> axes;
     std::array<KeySlot, static_cast<size_t>(Key::Count)> keys{};

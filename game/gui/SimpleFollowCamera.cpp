@@ -1,5 +1,6 @@
 #include "game/gui/SimpleFollowCamera.h"
 
+#include "game/core/Controls.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
 
@@ -49,8 +50,8 @@ void SimpleFollowCamera::OnLate() {
     if (!target) target = ServiceLocator::GetSceneObject(Tags::Player, false);
     const float dt = GetTime().UnscaledDeltaTime() * (GetTime().TimeScale() > 0.001f ? 1.0f : 0.0f);
     if (controls) {
-        yaw = Engine::Repeat(yaw + controls->GetAxis("Horizontal") * yawSpeed * dt, 360.0f);
-        pitch = std::clamp(pitch - controls->GetAxis("Vertical") * pitchSpeed * dt, minPitch, maxPitch);
+        yaw = Engine::Repeat(yaw + controls->GetAxis(App::Controls::Horizontal) * yawSpeed * dt, 360.0f);
+        pitch = std::clamp(pitch - controls->GetAxis(App::Controls::Vertical) * pitchSpeed * dt, minPitch, maxPitch);
     }
     Engine::Vec3 focus;
     const Engine::Vec3 wanted = Desired(focus);

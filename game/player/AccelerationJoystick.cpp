@@ -1,5 +1,6 @@
 #include "game/player/AccelerationJoystick.h"
 
+#include "game/core/Controls.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchControls.h"
 
@@ -11,7 +12,7 @@ void AccelerationJoystick::OnCreate() { controls = &Engine::TouchControls::Of(Ge
 
 void AccelerationJoystick::OnPhysicsStep() {
     if (!controls || maxVerticalDeviceAngle == 0.0f) return;
-    verticalAxis = std::clamp(verticalAxis - controls->GetAxis("Vertical") / maxVerticalDeviceAngle, -1.0f, 1.0f);
+    verticalAxis = std::clamp(verticalAxis - controls->GetAxis(App::Controls::Vertical) / maxVerticalDeviceAngle, -1.0f, 1.0f);
 }
 
 }  // namespace App::Player

@@ -1,5 +1,6 @@
 #include "game/player/CameraPositionRotator.h"
 
+#include "game/core/Controls.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/AccelerationJoystick.h"
 
@@ -18,7 +19,7 @@ void CameraPositionRotator::OnPhysicsStep() {
     const float pitch = (lever ? lever->verticalAxis : 0.0f) * maxVerticalAngle + verticalAngleOffset;
     float yaw = 0.0f;
     if (supportYRotation) {
-        yaw = Engine::Repeat(GetTransform().LocalEulerAngles().y, 360.0f) + (controls ? controls->GetAxis("Horizontal") : 0.0f);
+        yaw = Engine::Repeat(GetTransform().LocalEulerAngles().y, 360.0f) + (controls ? controls->GetAxis(App::Controls::Horizontal) : 0.0f);
     }
     GetTransform().SetLocalRotation(Engine::EulerToQuat({pitch, yaw, 0.0f}));
 }

@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include "game/core/Controls.h"
 #include "game/core/CustomExtensions.h"
 #include "game/core/Health.h"
 #include "game/core/Layers.h"
@@ -73,9 +74,9 @@ bool PlayerController::EffectiveControl() const {
     return true;
 }
 
-float PlayerController::Axis(const char* name) const { return controls ? controls->GetAxis(name) : 0.0f; }
-bool PlayerController::Pressed(const char* name) const { return controls && controls->GetButtonDown(name); }
-bool PlayerController::Held(const char* name) const { return controls && controls->GetButton(name); }
+float PlayerController::Axis(std::string_view name) const { return controls ? controls->GetAxis(name) : 0.0f; }
+bool PlayerController::Pressed(std::string_view name) const { return controls && controls->GetButtonDown(name); }
+bool PlayerController::Held(std::string_view name) const { return controls && controls->GetButton(name); }
 
 void PlayerController::ComputeMove(float h, float v) {
     // Without a main camera the joystick works in world axes (forward = +Z).
@@ -116,16 +117,16 @@ void PlayerController::HandleRagdolled(bool ragdolled) {
 
 void PlayerController::OnFrame() {
     const bool control = EffectiveControl();
-    auto pressed = [&](const char* n) { return control && Pressed(n); };
-    auto held = [&](const char* n) { return control && Held(n); };
+    auto pressed = [&](std::string_view n) { return control && Pressed(n); };
+    auto held = [&](std::string_view n) { return control && Held(n); };
 
     // 1-3: the jump latch is cleared only by the controlled physics step.
     Mode();
-    if (!jump && control) jump = Pressed("JumpButton");
+    if (!jump && control) jump = Pressed(App::Controls::JumpButton);
     if (climbController && jump) climbController->Stop();
 
     // 4: get in or out.
-    if (pressed("VehicleButton")) {
+    if (pressed(App::Controls::VehicleButton)) {
         CharacterMode m = Mode();
         if (IsVehicleMode(m)) {
             if (AbstractVehicleDriver* d = DriverOf(m)) d->Stop();
@@ -135,11 +136,11 @@ void PlayerController::OnFrame() {
     }
 
     // 5-7: fighting and grenades.
-    const bool attackHeld = held("AttackButton");
-    const bool kickHeld = kickEnabled && held("kick");
-    const bool attackPressed = pressed("AttackButton");
+    const bool attackHeld = held(App::Controls::AttackButton);
+    const bool kickHeld = kickEnabled && held(App::Controls::Kick);
+    const bool attackPressed = pressed(App::Controls::AttackButton);
     if ((attackHeld || kickHeld) && Mode() == CharacterMode::Default && fightController) fightController->Run();
-    if (pressed("GrenadeButton") && grenadeThrowController && grenadeThrowController->CanThrow()) {
+    if (pressed(App::Controls::GrenadeButton) && grenadeThrowController && grenadeThrowController->CanThrow()) {
         CharacterMode m = Mode();
         if (m == CharacterMode::Default || m == CharacterMode::Fight || m == CharacterMode::Gun ||
             m == CharacterMode::Fly) {
@@ -150,8 +151,8 @@ void PlayerController::OnFrame() {
     }
 
     // 8: the movement vector, and its part in the hero's own frame.
-    const float h = control ? Axis("HorizontalJoystick") : 0.0f;
-    const float v = control ? Axis("VerticalJoystick") : 0.0f;
+    const float h = control ? Axis(App::Controls::HorizontalJoystick) : 0.0f;
+    const float v = control ? Axis(App::Controls::VerticalJoystick) : 0.0f;
     ComputeMove(h, v);
     localMove = GetTransform().InverseTransformDirection(move);
 
@@ -170,8 +171,8 @@ void PlayerController::OnFrame() {
     }
 
     // 10-12: rope and flight.
-    const bool ropePressed = ropeController && pressed("RopeButton");
-    const bool flyPressed = flyController && pressed("FlyButton");
+    const bool ropePressed = ropeController && pressed(App::Controls::RopeButton);
+    const bool flyPressed = flyController && pressed(App::Controls::FlyButton);
     if (ropePressed || flyPressed) {
         if (climbController) climbController->Stop();
         if (shotController) shotController->Stop();
@@ -202,7 +203,7 @@ void PlayerController::OnFrame() {
             climbController->RunForced(result.hit);
     }
     if (flyController)
-        flyController->Control(flyPressed, held("FlyUpButton"), held("FlyDownButton"), h, v);
+        flyController->Control(flyPressed, held(App::Controls::FlyUpButton), held(App::Controls::FlyDownButton), h, v);
     if (shotController) shotController->Control(attackHeld, attackPressed);
 
     // 19: any input cancels the auto-walk to a vehicle door.
@@ -228,7 +229,7 @@ void PlayerController::OnPhysicsStep() {
     const RagdollHelper* r = ragdollHelper.Get();
     const bool animated = !r || (r->state == RagdollState::animated && !r->standUpStarted && !r->StandingUp());
     if (animated && control) {
-        ComputeMove(Axis("HorizontalJoystick"), Axis("VerticalJoystick"));
+        ComputeMove(Axis(App::Controls::HorizontalJoystick), Axis(App::Controls::VerticalJoystick));
         crouch = controls && controls->GetKey(Engine::Key::C);
         if (controls && controls->GetKey(Engine::Key::LeftShift)) move *= 0.5f;
         if (!navigating && locomotion) locomotion->Move(move, crouch, jump);

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -58,9 +59,9 @@ private:
     void ComputeMove(float horizontal, float vertical);
     void BeforeVehicleControllerStart();
     void HandleRagdolled(bool ragdolled);
-    float Axis(const char* name) const;
-    bool Pressed(const char* name) const;
-    bool Held(const char* name) const;
+    float Axis(std::string_view name) const;
+    bool Pressed(std::string_view name) const;
+    bool Held(std::string_view name) const;
 
     Engine::Handle<CharacterControl> characterController;
     Engine::Handle<CharacterModesHandler> characterModesHandler;

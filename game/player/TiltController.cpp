@@ -1,5 +1,6 @@
 #include "game/player/TiltController.h"
 
+#include "game/core/Controls.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/AccelerationJoystick.h"
 
@@ -15,8 +16,8 @@ void TiltController::OnCreate() {
 
 void TiltController::OnPhysicsStep() {
     if (!controls) return;
-    const float v = controls->GetAxis("VerticalJoystick");
-    const float h = controls->GetAxis("HorizontalJoystick");
+    const float v = controls->GetAxis(App::Controls::VerticalJoystick);
+    const float h = controls->GetAxis(App::Controls::HorizontalJoystick);
     float pitch = v * verticalAngleOffset;
     if (v > 0.0f) {
         if (const AccelerationJoystick* lever = accelerationJoystick.Get())

@@ -1,6 +1,7 @@
 // The city's on-screen layout in a headless world: touches go in through the kit, as the window feeds
 // them, and the game's reads come out of the kit.
 #include "content/controls/TouchLayout.h"
+#include "game/core/Controls.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -264,3 +265,7 @@ TEST(TouchLayoutTest, EveryControlIsOnScreenAndNoneOverlapAnother) {
 }
 
 }  // namespace
+
+TEST(TouchLayoutTest, EveryButtonIsAControlOfTheGame) {
+    for (const ButtonLayout& b : ActionButtons()) EXPECT_TRUE(App::Controls::IsButton(b.name)) << b.name;
+}
