@@ -21,6 +21,8 @@
 #include "engine/navigation/NavDebugDraw.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "content/city/CityGenerator.h"
+#include "content/controls/ControlsHelp.h"
+#include "engine/input/OnScreenControls.h"
 
 #include <fmt/format.h>
 
@@ -57,22 +59,12 @@ std::string ScreenshotPath(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / "screenshots" / fmt::format("smallcity-{}-{:03d}.png", stamp, ms)).string();
 }
 
-// The help text (F1): every bound control with the inputs that drive it.
-std::string HelpText(const Engine::InputBindings& b) {
-    std::string s = "Controls (F1 hides)\n";
-    for (const auto& a : b.axes) {
-        s += a.control + ":";
-        for (const auto& r : a.negative) s += " " + Engine::FormatInputRef(r) + "(-)";
-        for (const auto& r : a.positive) s += " " + Engine::FormatInputRef(r) + "(+)";
-        for (const auto& r : a.analog) s += " " + Engine::FormatInputRef(r);
-        s += "\n";
-    }
-    for (const auto& btn : b.buttons) {
-        s += btn.control + ":";
-        for (const auto& r : btn.inputs) s += " " + Engine::FormatInputRef(r);
-        s += "\n";
-    }
-    s += "F1 help  F3 frame times  F4 frame cap 30/60  F5 physics  F6 navmesh  F7 roads  F11 fullscreen  F12 screenshot";
+// The help text (F1): what the player can do now and with which inputs, then the window's own keys.
+std::string HelpText(const Engine::InputBindings& b, const Engine::OnScreenControls& controls) {
+    std::string s = "Controls (F1 hides this)\n";
+    s += Content::Controls::ControlsHelp(b, controls);
+    s += "F3 frame times   F4 30 or 60 frames a second   F11 full screen   F12 screenshot\n"
+         "F5 F6 F7 show physics shapes, walkable areas, roads";
     return s;
 }
 
@@ -147,6 +139,8 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
 
     const std::string dataDir = Engine::ResolveDataDirectory(o.dataDir);
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
+    if (o.touchControlsAlwaysShown >= 0) store.SetInt(TouchControlsAlwaysShownKey, o.touchControlsAlwaysShown);
+    kit.SetOnScreenControlsAlwaysShown(store.GetInt(TouchControlsAlwaysShownKey, 0) != 0);
     Engine::InputBindings bindings;
     bindings.Load(dataDir);
     // A binding to a control the game does not have is a mistake in the file: say so at load.
@@ -171,7 +165,8 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     int rc = 0;
     FrameTimes times;
     Clock::time_point last = Clock::now();
-    const std::string helpText = HelpText(bindings);
+    const Engine::OnScreenControls& onScreen = Engine::OnScreenControls::Of(world);
+    std::string helpText;
     const float dpi = renderer->DisplayDpi();
 
     auto setFocus = [&](bool on) {
@@ -305,6 +300,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
             ov.AddText(&font, text, Vec2(14.0f, 12.0f), 18.0f, Vec4(1, 1, 0.6f, 1));
         }
         if (showHelp) {
+            helpText = HelpText(bindings, onScreen);  // what works changes with the hero's mode
             float top = showStats ? 76.0f : 8.0f;
             int lines = 1 + static_cast<int>(std::count(helpText.begin(), helpText.end(), '\n'));
             float lineH = font.Loaded() ? font.LineHeight(Engine::Font::QuantizeSize(16.0f)) : 0.0f;

@@ -31,6 +31,10 @@ struct WindowOptions {
     bool showHelp = false;       // start with the F1 help shown
     bool showFrameStats = false; // start with the F3 overlay shown
     unsigned debugViews = 0;     // start with debug views on: 1 physics shapes, 2 navmesh, 4 road graph
+    // 1: the on-screen controls stay shown whatever device was used last, 0: they show after a touch and
+    // hide after a key, the mouse or a game controller; -1: the saved setting (TouchControlsAlwaysShownKey).
+    // 0 and 1 are saved.
+    int touchControlsAlwaysShown = -1;
 };
 
 struct WindowHooks {
@@ -48,5 +52,7 @@ int RunWindowed(const WindowOptions& options, Engine::World& world, const Window
 
 // The preference key of the frame cap (30 or 60).
 inline constexpr const char* FrameRateCapKey = "FrameRateCap";
+// The preference key of the on-screen controls' setting (1 always shown, 0 shown after a touch; default 0).
+inline constexpr const char* TouchControlsAlwaysShownKey = "TouchControlsAlwaysShown";
 
 }  // namespace App::Main

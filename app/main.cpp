@@ -51,6 +51,8 @@ struct Options {
     int screenshotAt = 0;
     int frameCap = 0;
     bool showFps = false;
+    bool showHelp = false;
+    std::string touchControls;
     int debugViews = 0;
 };
 
@@ -106,6 +108,10 @@ int main(int argc, char** argv) {
     AddIntOption(cli, "--height", o.height, 120, 4320, "Window height");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
     cli.add_option("--frame-cap", o.frameCap, "Frame rate cap, 30 or 60 (saved)")->check(CLI::IsMember({30, 60}));
+    cli.add_option("--touch-controls", o.touchControls,
+                   "On-screen controls: auto (shown after a touch) or always (saved)")
+        ->check(CLI::IsMember({"auto", "always"}));
+    cli.add_flag("--show-help", o.showHelp, "Start with the controls list (F1) shown");
     cli.add_flag("--show-fps", o.showFps, "Start with the frame-time overlay (F3) shown");
     AddIntOption(cli, "--debug-views", o.debugViews, 0, 7, "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)");
     cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
@@ -144,6 +150,8 @@ int main(int argc, char** argv) {
 
     Engine::World world(o.seed);
     world.GetOrAddSystem<Engine::PreferenceCommitter>();
+    // Nothing sees or touches the on-screen controls without a window: they do no work at all.
+    if (!windowed) Engine::OnScreenControls::Of(world).SetInUse(false);
     App::Main::RegisterScenes(world);
     std::string scene = o.scene.empty() ? App::Main::DefaultScene() : o.scene;
     if (!App::Main::LoadSceneByName(world, scene)) return 2;
@@ -161,7 +169,9 @@ int main(int argc, char** argv) {
         w.screenshotFile = o.screenshot;
         w.screenshotAt = o.screenshotAt;
         w.showFrameStats = o.showFps;
+        w.showHelp = o.showHelp;
         w.debugViews = static_cast<unsigned>(o.debugViews);
+        if (!o.touchControls.empty()) w.touchControlsAlwaysShown = o.touchControls == "always" ? 1 : 0;
         std::unique_ptr<Engine::InputRecorder> recorder;
         if (!o.record.empty()) recorder = std::make_unique<Engine::InputRecorder>(Engine::TouchControls::Of(world));
         // A replay in the window shows recorded input (demos, screenshots); the devices still work.

@@ -31,7 +31,7 @@ constexpr std::array<ButtonLayout, 9> Buttons{{
     {"AttackButton", "Attack", {-120.0f, 120.0f}, 130.0f, true},
     {"JumpButton", "Jump", {-290.0f, 100.0f}, 110.0f, true},
     {"kick", "Kick", {-232.0f, 250.0f}, 90.0f, true},
-    {"VehicleButton", "In/Out", {-92.0f, 290.0f}, 90.0f, true},
+    {"VehicleButton", "In/Out", {-92.0f, 290.0f}, 90.0f, false},
     {"RopeButton", "Rope", {-420.0f, 100.0f}, 80.0f, false},
     {"GrenadeButton", "Throw", {-380.0f, 250.0f}, 80.0f, false},
     {"FlyButton", "Fly", {-262.0f, 380.0f}, 80.0f, false},
@@ -178,7 +178,10 @@ void BuildTouchControls(Engine::Scene& scene) {
 
 // ---- ControlLook ----
 
-void ControlLook::OnCreate() { kit = &Engine::TouchControls::Of(GetWorld()); }
+void ControlLook::OnCreate() {
+    kit = &Engine::TouchControls::Of(GetWorld());
+    controls = &Engine::OnScreenControls::Of(GetWorld());
+}
 
 void ControlLook::Paint(bool held) {
     const Engine::Color c = held ? pressedColor : normalColor;
@@ -189,6 +192,7 @@ void ControlLook::Paint(bool held) {
 }
 
 void ControlLook::OnLate() {
+    if (controls && !controls->InUse()) return;
     const bool held = kit && kit->GetButton(controlName);
     if (!painted || held != lastHeld) Paint(held);
 }

@@ -62,6 +62,7 @@ public:
 private:
     void Paint(bool held);
     Engine::TouchControls* kit = nullptr;
+    const Engine::OnScreenControls* controls = nullptr;  // nothing is painted while the widgets are not in use
     bool painted = false;
     bool lastHeld = false;
 };

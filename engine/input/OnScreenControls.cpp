@@ -132,6 +132,7 @@ void OnScreenControls::Write(Widget& w) {
 }
 
 void OnScreenControls::Update() {
+    if (!inUse) return;
     const std::vector<Touch>& touches = kit->Touches();
     auto alive = [&](int finger) {
         for (const Touch& t : touches)

@@ -60,6 +60,12 @@ public:
 
     void Update();
 
+    // False while nothing can see or touch the widgets (a headless run): Update does nothing and the
+    // views skip their layout and picture work, so the controls cost nothing per frame. Set it before the
+    // scene loads; true by default.
+    void SetInUse(bool on) { inUse = on; }
+    bool InUse() const { return inUse; }
+
     bool HasWidget(std::string_view name) const { return Find(name) != nullptr; }
     // The joystick's knob offset in pixels from its centre, for drawing.
     glm::vec2 KnobOffset(std::string_view joystick) const;
@@ -93,6 +99,7 @@ private:
     Widget pad;
     bool hasPad = false;
     bool takeover = false;
+    bool inUse = true;
     std::vector<int> padTakenOver;  // fingers the pad follows that began on a button
 };
 

@@ -12,8 +12,9 @@
 // reads the value of largest magnitude (the earlier source in InputSource order wins a tie).
 //
 // Last-used device: every press, non-zero axis value and touch notes its source as the last-used device
-// (script and on-screen widget writes do not; a replay restores the recorded device itself). The on-screen controls are meant
-// to be hidden while the last-used device is the game controller.
+// (script and on-screen widget writes do not; a replay restores the recorded device itself). The on-screen
+// controls are shown while the touch screen is the last-used device and hidden while the keyboard, the
+// mouse or a game controller is, unless the player asked to keep them shown.
 //
 // Reading a name nothing has written answers "not held" or 0. Main thread only.
 #include "engine/core/Event.h"
@@ -100,7 +101,10 @@ public:
     // ---- last-used device ----
     InputSource LastDevice() const { return lastDevice; }
     void SetLastDevice(InputSource device);
-    bool OnScreenControlsShown() const { return lastDevice != InputSource::Gamepad; }
+    bool OnScreenControlsShown() const { return alwaysShown || lastDevice == InputSource::Touch; }
+    // The player's setting: the on-screen controls stay shown whatever device was used last.
+    void SetOnScreenControlsAlwaysShown(bool on) { alwaysShown = on; }
+    bool OnScreenControlsAlwaysShown() const { return alwaysShown; }
     Event<InputSource> DeviceChanged;
 
     // Lets go of every button, key and axis value of one source (window focus lost, controller unplugged).
@@ -169,6 +173,7 @@ private:
     int screenHeight = 720;
     float screenDpi = 96.0f;
     InputSource lastDevice = InputSource::Touch;
+    bool alwaysShown = false;
     uint64_t frame = 0;
 };
 

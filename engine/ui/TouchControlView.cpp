@@ -29,6 +29,7 @@ void TouchControlView::OnCreate() {
 }
 
 void TouchControlView::Sync() {
+    if (!controls->InUse()) return;  // nothing draws or touches the controls: no layout to follow
     std::array<glm::vec2, 4> c;
     if (!UiSystem::Of(GetWorld()).ScreenCorners(Owner(), c)) return;
     ScreenRect r{c[0], c[0]};

@@ -3,7 +3,8 @@
 // live (its panel is shown) the widget takes touches inside the object's rectangle on screen; the picture
 // (the object and everything below it) is hidden, the touch area kept, while the kit marks the button
 // invisible or a game controller is the last-used device. The rectangle is copied to the widget after every
-// frame's layout (late phase), so a widget follows its panel with one frame of delay at most.
+// frame's layout (late phase), so a widget follows its panel with one frame of delay at most. While the
+// widgets are not in use (OnScreenControls::InUse, false in headless runs) the view does no work at all.
 //
 // The object's name is the control's name unless `controlName` is set ("JumpButton", "CameraPad").
 #include "engine/core/Component.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the real game in a window on SDL's offscreen driver with a scripted run, writes the image of frame
 120 and checks it: a PNG of the window's size whose picture has sky at the top, darker ground below and
-more than a handful of colours (the city, the hero and the on-screen controls)."""
+more than a handful of colours (the city, the hero and the on-screen controls); then that the on-screen
+controls hide after a key and stay with the player's setting."""
 import os
 import struct
 import subprocess
@@ -73,4 +74,41 @@ with tempfile.TemporaryDirectory() as d:
     colours = {px(x, y) for y in range(0, h, 6) for x in range(0, w, 6)}
     if len(colours) < 50:
         sys.exit(f'only {len(colours)} colours: the scene did not draw')
-    print(f'ok: {len(colours)} colours, sky {sky}, ground {ground}')
+
+    # The on-screen controls hide once the keyboard is the last-used device, unless the player keeps them
+    # shown (--touch-controls always, which is saved). Two short runs that differ only in the setting: the
+    # joystick's square (230 canvas units around (185, 175) from the lower-left corner, scaled by the
+    # screen's height) must differ between them, and the rest of the picture must not.
+    script_kb = os.path.join(d, 'keys.txt')
+    with open(script_kb, 'w') as f:
+        f.write('0 device KeyboardMouse\n0 axis VerticalJoystick -1\n40 end\n')
+    def keyboard_run(name, extra):
+        out = os.path.join(d, name)
+        p = subprocess.run([exe, '--data-dir', os.path.join(d, 'data-kb'), '--width', '320', '--height', '180',
+                            '--replay', script_kb, '--screenshot', out, '--screenshot-at', '20', '--quiet', *extra],
+                           capture_output=True, text=True, env=env, timeout=600)
+        if p.returncode != 0:
+            print(p.stdout, p.stderr)
+            sys.exit(f'the keyboard run {extra} failed with {p.returncode}')
+        return read_png(out)
+    hidden, shown = keyboard_run('hidden.png', []), keyboard_run('shown.png', ['--touch-controls', 'always'])
+    kh = hidden[1]
+    def mean_difference(x0, x1, y0, y1):
+        total = n = 0
+        for y in range(y0, y1):
+            a, b = hidden[3][y], shown[3][y]
+            for x in range(x0, x1):
+                total += sum(abs(a[x * hidden[2] + i] - b[x * shown[2] + i]) for i in range(3))
+                n += 1
+        return total / max(n, 1)
+    s = kh / 720
+    stick = mean_difference(round(70 * s), round(300 * s), kh - round(290 * s), kh - round(60 * s))
+    sky_band = mean_difference(0, hidden[0], 0, kh // 4)
+    if stick < 8 or sky_band > 1:
+        sys.exit(f'the keyboard did not hide the on-screen joystick, or the setting did not keep it: '
+                 f'difference {stick:.1f} at the joystick, {sky_band:.1f} in the sky')
+    saved = subprocess.run([exe, 'prefs', '--data-dir', os.path.join(d, 'data-kb'), 'get',
+                            'TouchControlsAlwaysShown'], capture_output=True, text=True, env=env).stdout.strip()
+    if saved != '1':
+        sys.exit(f'--touch-controls always was not saved: {saved!r}')
+    print(f'ok: {len(colours)} colours, sky {sky}, ground {ground}; joystick difference {stick:.1f}')

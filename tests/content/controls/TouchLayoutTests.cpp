@@ -184,8 +184,8 @@ TEST(TouchLayoutTest, DormantButtonsDoNotDrawOrTakeTouchesButTheKitKeepsTheirNam
             ++dormant;
         }
     }
-    EXPECT_EQ(dormant, 5);
-    for (const char* shown : {"JumpButton", "VehicleButton", "AttackButton", "kick"})
+    EXPECT_EQ(dormant, 6);  // the vehicle button too: there is nothing to get into yet
+    for (const char* shown : {"JumpButton", "AttackButton", "kick"})
         EXPECT_TRUE(f.kit.IsButtonVisible(shown)) << shown;
 
     // A finger where the rope button waits goes to the view pad instead.
@@ -233,6 +233,7 @@ TEST(TouchLayoutTest, ButtonFaceLightsWhileTheButtonIsHeldByAnySource) {
         return most;
     };
     const float idle = faceBlue();
+    f.kit.SetOnScreenControlsAlwaysShown(true);  // a key would hide them otherwise
     f.Frame([&] { f.kit.SetButton("JumpButton", true, Engine::InputSource::KeyboardMouse); });
     EXPECT_GT(faceBlue(), idle + 0.5f) << "lit by the space key";
     f.Frame([&] { f.kit.SetButton("JumpButton", false, Engine::InputSource::KeyboardMouse); });

@@ -99,11 +99,18 @@ TEST(TouchControlsAxes, MomentaryValueLastsOneFrameAndAddsToTheSteadyOne) {
     EXPECT_FLOAT_EQ(kit.GetAxis("Horizontal"), 0.5f);
 }
 
-TEST(TouchControlsDevice, LastUsedDeviceWinsAndGamepadHidesOnScreenControls) {
+TEST(TouchControlsDevice, LastUsedDeviceWinsAndOnlyATouchShowsOnScreenControls) {
     TouchControls kit;
     std::vector<InputSource> changes;
     Connection c = kit.DeviceChanged.Connect([&](InputSource s) { changes.push_back(s); });
     EXPECT_TRUE(kit.OnScreenControlsShown());
+    kit.SetButton("kick", true, InputSource::KeyboardMouse);
+    EXPECT_FALSE(kit.OnScreenControlsShown());
+    kit.SetOnScreenControlsAlwaysShown(true);
+    EXPECT_TRUE(kit.OnScreenControlsShown());
+    kit.SetOnScreenControlsAlwaysShown(false);
+    kit.TouchBegan(2, {5.0f, 5.0f});
+    changes.clear();
     kit.SetAxis("HorizontalJoystick", 0.0f, InputSource::Gamepad);  // a resting stick is no use
     EXPECT_EQ(kit.LastDevice(), InputSource::Touch);
     kit.SetButton("JumpButton", true, InputSource::Gamepad);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Engine {
 namespace {
 
@@ -82,6 +84,65 @@ TEST(TouchControlViewTest, PictureHidesForAGamepadOrAnInvisibleButtonButStillTak
     f.kit.SetButtonVisible("AttackButton", true);
     f.kit.SetButton("JumpButton", true, InputSource::Gamepad);
     EXPECT_TRUE(f.ui.BuildDrawList().quads.empty()) << "hidden while the gamepad is in use";
+}
+
+// The pictures show after a touch and hide after a key, the mouse or a controller, unless the player keeps
+// them shown; the touch area stays live throughout.
+TEST(TouchControlViewTest, PictureShowsAfterATouchAndHidesAfterOtherDevicesUnlessKeptShown) {
+    struct Case {
+        const char* what;
+        std::function<void(TouchControls&)> use;
+        bool shown, shownWhenKept;
+    };
+    const Case cases[] = {
+        {"as the game starts", [](TouchControls&) {}, true, true},
+        {"a key", [](TouchControls& k) { k.SetButton("JumpButton", true, InputSource::KeyboardMouse); }, false, true},
+        {"the mouse", [](TouchControls& k) { k.SetAxis("Horizontal", 0.3f, InputSource::KeyboardMouse); }, false, true},
+        {"the mouse's left button on the screen",
+         [](TouchControls& k) { k.TouchBegan(TouchControls::MouseFingerId, {900, 600}, InputSource::KeyboardMouse); },
+         false, true},
+        {"a controller", [](TouchControls& k) { k.SetButton("JumpButton", true, InputSource::Gamepad); }, false, true},
+        {"a touch after a key",
+         [](TouchControls& k) {
+             k.SetButton("JumpButton", true, InputSource::KeyboardMouse);
+             k.TouchBegan(3, {900, 600});
+         },
+         true, true},
+        {"a replayed press", [](TouchControls& k) { k.SetButton("JumpButton", true, InputSource::Script); }, true, true},
+    };
+    for (bool kept : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (kept ? ", kept shown" : ""));
+            ControlsFixture f;
+            f.kit.SetOnScreenControlsAlwaysShown(kept);
+            f.Control("AttackButton", {0, 0}, {100, 100});
+            f.Frame();
+            f.Frame([&] { c.use(f.kit); });
+            EXPECT_EQ(f.ui.BuildDrawList().quads.size(), (kept ? c.shownWhenKept : c.shown) ? 1u : 0u);
+            f.Frame([&] { f.kit.TouchBegan(7, {50, 50}); });
+            EXPECT_TRUE(f.kit.GetButton("AttackButton")) << "the touch area stays live";
+        }
+}
+
+// Without a window nothing sees or touches the controls: the views register no widget and lay nothing out.
+TEST(TouchControlViewTest, ControlsNotInUseDoNoWork) {
+    ControlsFixture f;
+    f.controls.SetInUse(false);
+    GameObject& stick = f.Control("LeftJoystick", {100, 100}, {200, 200}, TouchControlView::Kind::Joystick);
+    GameObject& knob = f.Child("Knob", &stick);
+    f.Box(knob, {0, 0}, {40, 40});
+    stick.GetComponent<TouchControlView>()->knob = &knob;
+    f.Control("JumpButton", {1100, 100}, {100, 100});
+    for (int i = 0; i < 3; ++i) f.Frame([&] { f.kit.TouchBegan(1, {200, 200}); });
+    EXPECT_TRUE(f.controls.Names().empty());
+    EXPECT_FALSE(f.controls.HasWidget("JumpButton"));
+    EXPECT_EQ(f.kit.GetAxis("HorizontalJoystick"), 0.0f);
+    // In use again (a window opened on the same world): the next frame's layout brings them back.
+    f.controls.SetInUse(true);
+    f.Frame();
+    EXPECT_TRUE(f.controls.HasWidget("JumpButton"));
+    f.Frame([&] { f.kit.TouchBegan(2, {1150, 150}); });
+    EXPECT_TRUE(f.kit.GetButton("JumpButton"));
 }
 
 TEST(TouchControlViewTest, OtherInterfaceInFrontKeepsTheTouch) {
