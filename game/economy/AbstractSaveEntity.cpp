@@ -2,7 +2,11 @@
 
 #include "game/economy/StringArrayCodec.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
+
+#include <type_traits>
 
 namespace App::SaveSystem {
 
@@ -14,6 +18,76 @@ void AbstractSaveEntity::Load() {
 void AbstractSaveEntity::Save(bool includeChildren) {
     SaveData(includeChildren);
     OnSave.Invoke(*this);
+}
+
+void AbstractSaveEntity::Field(std::string_view name, int& value, int defaultValue) {
+    fields.push_back({std::string(name), &value, defaultValue});
+}
+void AbstractSaveEntity::Field(std::string_view name, float& value, float defaultValue) {
+    fields.push_back({std::string(name), &value, defaultValue});
+}
+void AbstractSaveEntity::Field(std::string_view name, bool& value, bool defaultValue) {
+    fields.push_back({std::string(name), &value, defaultValue});
+}
+void AbstractSaveEntity::Field(std::string_view name, std::string& value) {
+    fields.push_back({std::string(name), &value, std::monostate{}});
+}
+void AbstractSaveEntity::Field(std::string_view name, OrderedStringSet& value) {
+    fields.push_back({std::string(name), &value, std::monostate{}});
+}
+void AbstractSaveEntity::Child(AbstractSaveEntity& child) { children.push_back(&child); }
+
+void AbstractSaveEntity::LoadData() {
+    for (const FieldEntry& f : fields) {
+        std::visit(
+            [&](auto* v) {
+                using T = std::remove_pointer_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) *v = store->GetInt(GetFullParamKey(f.name), std::get<int>(f.defaultValue));
+                else if constexpr (std::is_same_v<T, float>) *v = GetFloat(f.name, std::get<float>(f.defaultValue));
+                else if constexpr (std::is_same_v<T, bool>) *v = GetBool(f.name, std::get<bool>(f.defaultValue));
+                else if constexpr (std::is_same_v<T, std::string>) *v = GetString(f.name);
+                else *v = GetStringHashSet(f.name);
+            },
+            f.value);
+    }
+    for (AbstractSaveEntity* c : children) c->Load();
+}
+
+void AbstractSaveEntity::SaveData(bool includeChildren) {
+    for (const FieldEntry& f : fields) {
+        std::visit(
+            [&](auto* v) {
+                using T = std::remove_pointer_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) SaveParam(f.name, std::string_view(*v));
+                else SaveParam(f.name, *v);
+            },
+            f.value);
+    }
+    if (!includeChildren) return;
+    for (AbstractSaveEntity* c : children) c->Save(true);
+}
+
+void AbstractSaveEntity::Delete() {
+    for (const FieldEntry& f : fields) DeleteParam(f.name);
+    for (AbstractSaveEntity* c : children) c->Delete();
+}
+
+void AbstractSaveEntity::Dump() const {
+    std::string text = entityKey;
+    bool first = true;
+    for (const FieldEntry& f : fields) {
+        text += first ? " " : ", ";
+        first = false;
+        std::visit(
+            [&](auto* v) {
+                using T = std::remove_pointer_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, OrderedStringSet>) text += fmt::format("{}(Count): {}", f.name, v->Count());
+                else text += fmt::format("{}: {}", f.name, *v);
+            },
+            f.value);
+    }
+    Engine::Log::Info("{}", text);
+    for (const AbstractSaveEntity* c : children) c->Dump();
 }
 
 void AbstractSaveEntity::GenerateEntityKey(std::string_view parentKey, std::string_view key) {

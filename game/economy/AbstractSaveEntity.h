@@ -10,6 +10,7 @@
 #include "game/economy/OrderedStringSet.h"
 
 #include <functional>
+#include <variant>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,10 @@ public:
     void Save(bool includeChildren);
 
     // Removes every param of this entity and its children from the store; fields and events are untouched.
-    virtual void Delete() = 0;
-    // Writes the values to the log (information level).
-    virtual void Dump() const = 0;
+    virtual void Delete();
+    // Writes the values to the log (information level): "<key> name: value, ...", a set as "name(Count): n",
+    // then the children.
+    virtual void Dump() const;
 
     // Handlers run in the order of attaching; keep the connection to stay attached.
     Engine::Event<AbstractSaveEntity&> OnLoad;
@@ -44,8 +46,21 @@ public:
     Engine::PreferenceStore& Store() const { return *store; }
 
 protected:
-    virtual void SaveData(bool includeChildren) = 0;
-    virtual void LoadData() = 0;
+    // Walk the field table, then (when asked) the children. Entities with fields outside the table
+    // override them.
+    virtual void SaveData(bool includeChildren);
+    virtual void LoadData();
+
+    // The field table: each stored field is named once, here, with the value it reads as when the store
+    // has none. Register in the constructor, in the order the fields are stored; the entity owns the
+    // referenced members (entities are neither copied nor moved).
+    void Field(std::string_view name, int& value, int defaultValue = 0);
+    void Field(std::string_view name, float& value, float defaultValue = 0.0f);
+    void Field(std::string_view name, bool& value, bool defaultValue = false);
+    void Field(std::string_view name, std::string& value);
+    void Field(std::string_view name, OrderedStringSet& value);
+    // A child entity, loaded, saved (with includeChildren), deleted and dumped after the fields.
+    void Child(AbstractSaveEntity& child);
 
     void GenerateEntityKey(std::string_view parentKey, std::string_view key);
     std::string GetFullParamKey(std::string_view key) const;
@@ -70,6 +85,13 @@ protected:
     std::string entityKey;
 
 private:
+    struct FieldEntry {
+        std::string name;
+        std::variant<int*, float*, bool*, std::string*, OrderedStringSet*> value;
+        std::variant<int, float, bool, std::monostate> defaultValue;
+    };
+    std::vector<FieldEntry> fields;
+    std::vector<AbstractSaveEntity*> children;
     Engine::PreferenceStore* store;
 };
 

@@ -9,15 +9,10 @@ public:
     GarageSaveEntity(std::string_view parentKey, std::string_view key,
                      Engine::PreferenceStore& store = Engine::PreferenceStore::Instance());
 
-    void Delete() override;
-    void Dump() const override;
 
     bool vehicleInside = false;
     std::string templateTid;  // stored as "prefabTid"
 
-protected:
-    void SaveData(bool includeChildren) override;
-    void LoadData() override;
 };
 
 }  // namespace App::SaveSystem

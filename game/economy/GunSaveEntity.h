@@ -10,8 +10,6 @@ public:
     GunSaveEntity(std::string_view parentKey, std::string_view key, App::GunType gunType, bool isGrenade,
                   Engine::PreferenceStore& store = Engine::PreferenceStore::Instance());
 
-    void Delete() override;
-    void Dump() const override;
 
     const App::GunType GunType;
     const bool IsGrenade;
@@ -19,9 +17,6 @@ public:
     int ammo = 0;           // cartridges in the weapon; for a throwable, the number carried
     int ammoReserve = 0;    // spare cartridges
 
-protected:
-    void SaveData(bool includeChildren) override;
-    void LoadData() override;
 };
 
 }  // namespace App::SaveSystem

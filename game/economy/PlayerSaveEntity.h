@@ -26,8 +26,6 @@ public:
     PlayerSaveEntity(std::string_view parentKey, std::string_view key,
                      Engine::PreferenceStore& store = Engine::PreferenceStore::Instance());
 
-    void Delete() override;
-    void Dump() const override;
 
     // nullptr and an error for a type without an entry (Unknown).
     GunSaveEntity* GetGunSave(App::GunType gunType) const;
@@ -42,9 +40,6 @@ public:
     OrderedStringSet buyedClothes;
     OrderedStringSet wearedClothes;
 
-protected:
-    void SaveData(bool includeChildren) override;
-    void LoadData() override;
 
 private:
     std::vector<std::pair<App::GunType, std::unique_ptr<GunSaveEntity>>> guns;

@@ -11,15 +11,10 @@ public:
     SettingsSaveEntity(std::string_view parentKey, std::string_view key,
                        Engine::PreferenceStore& store = Engine::PreferenceStore::Instance());
 
-    void Delete() override;
-    void Dump() const override;
 
     float screenSensitivyX = DefaultSensitivity;
     float screenSensitivyY = DefaultSensitivity;
 
-protected:
-    void SaveData(bool includeChildren) override;
-    void LoadData() override;
 };
 
 }  // namespace App::SaveSystem
