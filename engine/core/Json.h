@@ -69,6 +69,28 @@ private:
     std::string path;
 };
 
+// An array of records, one helper for every catalogue: each element goes to `read(element, record)`,
+// which fills a fresh T and answers whether it is well formed (reporting what is not); well-formed
+// records are appended to `out` in document order. A missing array gives no records silently unless
+// `required`; a value that is not an array is reported as `expected`. Answers the records added.
+template <class T, class ReadFn>
+size_t ReadRecords(const JsonValue& list, std::vector<T>& out, ReadFn&& read, bool required = false,
+                   std::string_view expected = "expected an array") {
+    if (!list.Exists() && !required) return 0;
+    if (!list.IsArray()) {
+        list.ReportError(expected);
+        return 0;
+    }
+    size_t added = 0;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        T record{};
+        if (!read(list[i], record)) continue;
+        out.push_back(std::move(record));
+        ++added;
+    }
+    return added;
+}
+
 class JsonDocument {
 public:
     static constexpr size_t DefaultMaxBytes = 16u << 20;

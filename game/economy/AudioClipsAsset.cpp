@@ -11,10 +11,7 @@ std::shared_ptr<const AudioClipsAsset> AudioClipsAsset::FromJson(const Engine::J
         list.ReportError("expected an array of clip paths");
         return a;
     }
-    for (size_t i = 0; i < list.Size(); ++i) {
-        std::string clip;
-        if (list[i].Read(clip)) a->clips.push_back(std::move(clip));
-    }
+    Engine::ReadRecords(list, a->clips, [](const Engine::JsonValue& e, std::string& clip) { return e.Read(clip); });
     if (a->clips.empty()) list.ReportError("expected at least one clip");
     return a;
 }

@@ -21,22 +21,14 @@ bool ReadGunType(const Engine::JsonValue& v, GunType& out) {
 
 template <class Entry, class Extra>
 void ReadGroup(const Engine::JsonValue& root, const char* name, std::vector<Entry>& out, Extra&& extra) {
-    Engine::JsonValue group = root[name];
-    if (!group.Exists()) return;
-    if (!group.IsArray()) {
-        group.ReportError("expected an array");
-        return;
-    }
     std::set<GunType> seen;
-    for (size_t i = 0; i < group.Size(); ++i) {
-        Engine::JsonValue e = group[i];
-        Entry entry;
-        if (!ReadGunType(e["gunType"], entry.gunType) || !e["template"].Read(entry.templateRef.path)) continue;
-        if (!extra(e, entry)) continue;
+    Engine::ReadRecords(root[name], out, [&](const Engine::JsonValue& e, Entry& entry) {
+        if (!ReadGunType(e["gunType"], entry.gunType) || !e["template"].Read(entry.templateRef.path)) return false;
+        if (!extra(e, entry)) return false;
         if (!seen.insert(entry.gunType).second)
             e["gunType"].ReportError("a second entry for gun type '" + std::string(GunTypeName(entry.gunType)) + "'");
-        out.push_back(std::move(entry));
-    }
+        return true;
+    });
 }
 
 template <class Map, class Entries, class Value>

@@ -7,46 +7,32 @@ namespace App {
 namespace {
 
 void ReadIdGroup(const Engine::JsonValue& root, const char* name, std::vector<VehicleTemplateEntry>& out) {
-    Engine::JsonValue group = root[name];
-    if (!group.Exists()) return;
-    if (!group.IsArray()) {
-        group.ReportError("expected an array");
-        return;
-    }
-    for (size_t i = 0; i < group.Size(); ++i) {
-        Engine::JsonValue e = group[i];
-        VehicleTemplateEntry entry;
-        if (!e["template"].Read(entry.templateRef.path) || !e["tid"].Read(entry.tid)) continue;
+    Engine::ReadRecords(root[name], out, [](const Engine::JsonValue& e, VehicleTemplateEntry& entry) {
+        if (!e["template"].Read(entry.templateRef.path) || !e["tid"].Read(entry.tid)) return false;
         if (entry.templateRef.path.empty()) {
             e["template"].ReportError("expected a template path");
-            continue;
+            return false;
         }
         if (entry.tid.empty()) {
             e["tid"].ReportError("expected a non-empty tid");
-            continue;
+            return false;
         }
         // Bought vehicles are saved by tid in a string array: refuse one the save could not hold, here,
         // rather than when the garage saves after the money was spent.
         if (!SaveSystem::StringArrayCodec::IsStorableEntry(entry.tid)) {
             e["tid"].ReportError("tid is not valid UTF-8 of at most 255 UTF-16 units");
-            continue;
+            return false;
         }
-        out.push_back(std::move(entry));
-    }
+        return true;
+    });
 }
 
 void ReadPlainGroup(const Engine::JsonValue& root, const char* name, std::vector<Engine::TemplateRef>& out) {
-    Engine::JsonValue group = root[name];
-    if (!group.Exists()) return;
-    if (!group.IsArray()) {
-        group.ReportError("expected an array");
-        return;
-    }
-    for (size_t i = 0; i < group.Size(); ++i) {
-        Engine::TemplateRef ref;
-        if (group[i].Read(ref.path) && !ref.path.empty()) out.push_back(std::move(ref));
-        else if (ref.path.empty() && group[i].IsString()) group[i].ReportError("expected a template path");
-    }
+    Engine::ReadRecords(root[name], out, [](const Engine::JsonValue& e, Engine::TemplateRef& ref) {
+        if (e.Read(ref.path) && !ref.path.empty()) return true;
+        if (ref.path.empty() && e.IsString()) e.ReportError("expected a template path");
+        return false;
+    });
 }
 
 }  // namespace
