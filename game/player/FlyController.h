@@ -1,5 +1,5 @@
 #pragma once
-// Flight. Take-off and flying come with the flight work; until then the hero never flies.
+// Flight, as it stands: Run never starts it, so Running() is always false and Control and Stop do nothing.
 #include "game/player/ICharacterModule.h"
 
 #include "engine/core/Component.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Grenade and molotov throws. Throwing comes with the grenades work; until then nothing can be thrown.
+// Grenade and molotov throws, as they stand: CanThrow() is always false and ThrowActive() never true;
+// HideGrenadeAndClear does nothing.
 #include "game/player/ICharacterModule.h"
 
 #include "engine/core/Component.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The auto-walk that leads the hero to a vehicle door. Enabled only while it leads the hero; the walk
-// itself comes with the body work, so until then it never starts.
+// The auto-walk that leads the hero to a vehicle door, as it stands: it is never given a target, so it
+// stays disabled and OnReachTargetHandle is never raised.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The ragdoll and its blend back to animation. The physics ragdoll comes with the body work; until
-// then the body always stays animated.
+// The ragdoll state, as it stands: the body stays animated unless `state` is set from outside (tests);
+// OnRaggdolled is raised by whoever changes it. No physics ragdoll is made.
 #include "game/player/RagdollState.h"
 
 #include "engine/core/Component.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The rope swing. Target search and the swing come with the rope work; until then no target is found.
+// The rope, as it stands: TryFindTargetPosition finds no target, so Run is never reached, Running() is
+// false and Control reports nothing reached.
 #include "game/player/ICharacterModule.h"
 
 #include "engine/core/Component.h"

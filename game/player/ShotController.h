@@ -1,5 +1,6 @@
 #pragma once
-// Guns in the hands. Drawing and firing come with the weapons work; until then no gun is ever drawn.
+// Guns in the hands, as they stand: no gun is ever drawn, so Running() is false and Control and Stop do
+// nothing.
 #include "game/player/ICharacterModule.h"
 
 #include "engine/core/Component.h"

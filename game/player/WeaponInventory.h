@@ -1,5 +1,5 @@
 #pragma once
-// The hero's guns. The inventory comes with the weapons work; the hero carries an empty one until then.
+// The hero's guns, as they stand: an empty inventory that holds nothing and switches nothing.
 #include "engine/core/Component.h"
 
 namespace App::Player {
