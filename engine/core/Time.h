@@ -23,6 +23,12 @@ public:
     uint64_t FrameCount() const { return frameCount; }
     bool InPhysicsStep() const { return inPhysicsStep; }
     int StepsThisFrame() const { return stepsThisFrame; }
+    // How far the frame clock has run past the last physics step, in steps: [0, 1). Drawing places
+    // bodies this far between their last two step poses.
+    float StepFraction() const {
+        const double f = accumulator / FixedStep;
+        return static_cast<float>(f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f));
+    }
 
 private:
     friend class World;

@@ -30,6 +30,7 @@ class btTransform;
 
 namespace Engine {
 class Collider;
+class DrawPoses;
 class GameObject;
 class Transform;
 class Rigidbody;
@@ -102,6 +103,12 @@ struct BodyState {
     Vec3 preAngular{0.0f};
     bool wasActive = false;
     float dampingStep = -1.0f;  // step length the Bullet damping factors were computed for
+    // Drawing: the object's pose at the start of this step and at the end of the last one it moved in.
+    Vec3 startPosition{0.0f};
+    Quat startRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 endPosition{0.0f};
+    Quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasEnd = false;
     VehicleState* vehicle = nullptr;
     ObjectInfo info;
 };
@@ -181,6 +188,7 @@ struct WorldImpl {
     WorldImpl();
     ~WorldImpl();
     PhysicsWorld* owner = nullptr;
+    DrawPoses* drawPoses = nullptr;  // where the step's motions go for drawing
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;

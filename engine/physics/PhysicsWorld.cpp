@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Check.h"
+#include "engine/core/DrawPoses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -77,6 +78,10 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 bool NearlySame(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-5f; }
+
+// Metres between where a body's last step left it and where it starts the next one beyond which game
+// code is taken to have teleported it.
+constexpr float TeleportDistance = 0.5f;
 bool NearlySame(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f; }
 
 Vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
@@ -420,6 +425,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.world = this;
     impl->bodies.push_back(std::move(b));
     impl->structureDirty = true;
+    if (!impl->drawPoses) impl->drawPoses = &DrawPoses::Of(rb.GetWorld());
     MarkSubtree(rb.Owner());
 }
 
@@ -834,6 +840,8 @@ void PhysicsWorld::Simulate(float step) {
             }
         }
         rb.pending = {};
+        b.startPosition = rb.GetTransform().Position();
+        b.startRotation = rb.GetTransform().Rotation();
         b.preVelocity = ToVec(body.getLinearVelocity());
         b.preAngular = ToVec(body.getAngularVelocity());
         b.wasActive = body.isActive();
@@ -848,6 +856,7 @@ void PhysicsWorld::Simulate(float step) {
     // Parents before children: a parent's write moves its children's transforms, each child's own write
     // then puts it where its body is.
     bool anyMoved = false;
+    if (w.drawPoses) w.drawPoses->BeginStep();
     w.writeOrder.clear();
     for (auto& bp : w.bodies) {
         int depth = 0;
@@ -880,7 +889,20 @@ void PhysicsWorld::Simulate(float step) {
         if (rb.IsKinematic() && NearlySame(p, t.Position()) && NearlySame(r, t.Rotation())) continue;
         t.SetPositionAndRotation(p, r);
         anyMoved = true;
+        if (w.drawPoses && !rb.IsKinematic()) {
+            // Drawn from where the last step left it, unless game code put it somewhere else since
+            // (a teleport is drawn at once, not swept across).
+            const bool continues = b.hasEnd && glm::length(b.startPosition - b.endPosition) < TeleportDistance;
+            w.drawPoses->AddMotion(rb.Owner(), continues ? b.endPosition : b.startPosition,
+                                   continues ? b.endRotation : b.startRotation, p, r);
+            b.endPosition = p;
+            b.endRotation = r;
+            b.hasEnd = true;
+        }
     }
+    for (auto& entry : w.writeOrder)
+        if (entry.second->hasEnd && !(entry.second->wasActive || entry.second->body->isActive()))
+            entry.second->hasEnd = false;
     if (anyMoved) {
         for (auto& bp : w.bodies) bp->version = bp->rb->GetTransform().Version();
         for (auto& cp : w.colliders)

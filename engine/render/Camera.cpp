@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/DrawPoses.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderRegistry.h"
@@ -24,11 +26,38 @@ float Camera::ClampedFov() const { return std::clamp(fieldOfView, 1.0f, 179.0f);
 float Camera::ClampedNear() const { return std::max(nearClipPlane, 0.001f); }
 float Camera::ClampedFar() const { return std::max(farClipPlane, ClampedNear() + 0.01f); }
 
-Mat4 Camera::ViewMatrix() const {
-    const Transform& t = GetTransform();
-    Mat4 camToWorld = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(glm::normalize(t.Rotation()));
+namespace {
+Mat4 ViewFrom(const Vec3& position, const Quat& rotation) {
+    Mat4 camToWorld = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(glm::normalize(rotation));
     Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
     return flip * glm::inverse(camToWorld);
+}
+}  // namespace
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    return ViewFrom(t.Position(), t.Rotation());
+}
+
+Vec3 Camera::DrawnPosition() const {
+    const DrawPoses* d = GetWorld().GetSystem<DrawPoses>();
+    return d ? d->DrawnPosition(Owner()) : GetTransform().Position();
+}
+
+Quat Camera::DrawnRotation() const {
+    Vec3 p;
+    Quat r = GetTransform().Rotation();
+    if (const DrawPoses* d = GetWorld().GetSystem<DrawPoses>()) d->DrawnPose(Owner(), p, r);
+    return r;
+}
+
+Mat4 Camera::DrawnViewMatrix() const {
+    const DrawPoses* d = GetWorld().GetSystem<DrawPoses>();
+    if (!d) return ViewMatrix();
+    Vec3 p;
+    Quat r;
+    d->DrawnPose(Owner(), p, r);
+    return ViewFrom(p, r);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -42,6 +42,11 @@ public:
     // World to the renderer's eye space (right-handed, looking down -Z); the mirror of our left-handed
     // world is folded in here, so +X of the camera stays on the right of the image.
     Mat4 ViewMatrix() const;
+    // Where the camera is drawn from (its object's drawn pose, engine/core/DrawPoses.h): the renderer's
+    // view. Game logic (aiming, screen points) keeps the transform's.
+    Vec3 DrawnPosition() const;
+    Quat DrawnRotation() const;
+    Mat4 DrawnViewMatrix() const;
     // Eye space to clip space for an image of this aspect (width / height).
     Mat4 ProjectionMatrix(float aspect) const;
     // Aspect of the camera's viewport on a target of that size.

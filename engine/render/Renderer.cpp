@@ -2,6 +2,8 @@
 
 #include "engine/render/RendererImpl.h"
 
+#include "engine/core/DrawPoses.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -430,6 +432,8 @@ void Renderer::Render(World& world) {
     RenderRegistry& reg = RenderRegistry::Of(world);
     int w, h;
     m.Size(w, h);
+    m.drawPoses = world.GetSystem<DrawPoses>();
+    if (m.drawPoses) m.drawPoses->Prepare();
 
     std::vector<Camera*> cams(reg.Cameras().begin(), reg.Cameras().end());
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {

@@ -21,6 +21,7 @@ struct SDL_Window;
 namespace Engine {
 
 class Camera;
+class DrawPoses;
 class RenderRegistry;
 class RenderTexture;
 class World;
@@ -152,6 +153,7 @@ struct Renderer::Impl {
     void SetSceneUniforms(GlProgram& p, const Camera& cam, const Mat4& viewProj, const RenderSettings& s);
     // Draws one camera into the bound framebuffer `targetFbo` of that size.
     void DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targetFbo, int targetW, int targetH, bool isMain);
+    DrawPoses* drawPoses = nullptr;  // this frame's drawn placements (none: transforms)
     void Gather(RenderRegistry& reg, const Frustum& frustum, uint32_t mask, const Vec3& camPos, bool casters);
     size_t UploadInstances();  // returns the byte offset of the transparent instances
     void BindInstances(size_t offset);

@@ -1,5 +1,6 @@
 #include "engine/render/RendererImpl.h"
 
+#include "engine/core/DrawPoses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,7 +20,7 @@ namespace Engine {
 void Renderer::Impl::SetSceneUniforms(GlProgram& p, const Camera& cam, const Mat4& viewProj, const RenderSettings& s) {
     p.Use();
     p.Set("uViewProj", viewProj);
-    p.Set("uCameraPos", cam.GetTransform().Position());
+    p.Set("uCameraPos", cam.DrawnPosition());
     p.Set("uFogMode", static_cast<int>(s.fogMode));
     p.Set("uFogColor", s.fogColor);
     p.Set("uFogParams", Vec3(s.fogStart, s.fogEnd, s.fogDensity));
@@ -61,13 +62,18 @@ void Renderer::Impl::Gather(RenderRegistry& reg, const Frustum& frustum, uint32_
     for (MeshRenderer* r : reg.MeshRenderers()) {
         if (!r->mesh || r->mesh->Indices().empty()) continue;
         const GameObject& owner = r->Owner();
-        bool transparentOne = r->material.color.a < 0.999f;
+        // A faded object still casts its shadow as authored.
+        const float fade = drawPoses && !casters ? drawPoses->DrawnOpacity(owner) : 1.0f;
+        if (fade <= 0.0f) continue;
+        Vec4 color = r->material.color;
+        color.a *= fade;
+        bool transparentOne = color.a < 0.999f;
         if (casters && transparentOne) continue;
         if (!(mask & (1u << static_cast<unsigned>(owner.Layer())))) {
             if (!casters) ++stats.culled;
             continue;
         }
-        Mat4 model = owner.GetTransform().LocalToWorld();
+        Mat4 model = drawPoses ? drawPoses->DrawnMatrix(owner) : owner.GetTransform().LocalToWorld();
         if (r->localOffset != Vec3(0.0f) || r->localScale != Vec3(1.0f))
             model = glm::scale(glm::translate(model, r->localOffset), r->localScale);
         Vec3 centre(model[3]);
@@ -75,7 +81,7 @@ void Renderer::Impl::Gather(RenderRegistry& reg, const Frustum& frustum, uint32_
             if (!casters) ++stats.culled;
             continue;
         }
-        InstanceData d{model, r->material.color, Vec4(r->material.emissive, r->material.unlit ? 1.0f : 0.0f)};
+        InstanceData d{model, color, Vec4(r->material.emissive, r->material.unlit ? 1.0f : 0.0f)};
         if (casters) ++stats.shadowCasters;
         else ++stats.objects;
         if (transparentOne) {
@@ -153,13 +159,14 @@ bool Renderer::Impl::RenderShadowMap(RenderRegistry& reg, const Camera& cam, flo
 
     // An orthographic box along the light around the sphere that holds the view out to shadowDistance.
     // Its centre moves in whole shadow texels so that shadow edges do not crawl as the camera moves.
-    const Transform& ct = cam.GetTransform();
+    const Vec3 camPosition = cam.DrawnPosition();
+    const Vec3 camForward = cam.DrawnRotation() * WorldForward();
     float d = std::min(std::clamp(s.shadowDistance, 5.0f, 1000.0f), cam.ClampedFar());
     float tanY = std::tan(cam.ClampedFov() * 0.5f * Deg2Rad), tanX = tanY * std::max(aspect, 0.01f);
     float radius = std::sqrt(0.25f * d * d + d * d * (tanX * tanX + tanY * tanY));
     shadowRadius = radius;
     float backoff = 400.0f;  // metres up-light of the centre: tall buildings outside the view still cast
-    Vec3 centre = ct.Position() + ct.Forward() * (d * 0.5f);
+    Vec3 centre = camPosition + camForward * (d * 0.5f);
     Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAt(Vec3(0.0f) - lightDir * backoff, Vec3(0.0f), up);
     Vec3 lc = Vec3(view * Vec4(centre, 1.0f));
@@ -170,7 +177,7 @@ bool Renderer::Impl::RenderShadowMap(RenderRegistry& reg, const Camera& cam, flo
                            -lc.z + radius + backoff);
     lightViewProj = proj * view;
 
-    Gather(reg, Frustum(lightViewProj), cam.cullingMask, ct.Position(), true);
+    Gather(reg, Frustum(lightViewProj), cam.cullingMask, camPosition, true);
     UploadInstances();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
@@ -208,10 +215,10 @@ void Renderer::Impl::DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targe
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    Mat4 view = cam.ViewMatrix();
+    Mat4 view = cam.DrawnViewMatrix();
     Mat4 proj = cam.ProjectionMatrix(aspect);
     Mat4 viewProj = proj * view;
-    Vec3 camPos = cam.GetTransform().Position();
+    Vec3 camPos = cam.DrawnPosition();
     ++stats.cameras;
 
     glDepthMask(GL_TRUE);
@@ -365,8 +372,8 @@ void Renderer::Impl::DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targe
     }
 
     // Particles as camera-facing quads.
-    const Transform& ct = cam.GetTransform();
-    Vec3 right = ct.Right(), up = ct.Up();
+    const Quat camRotation = cam.DrawnRotation();
+    Vec3 right = camRotation * WorldRight(), up = camRotation * WorldUp();
     for (ParticleSystem* ps : reg.Particles()) {
         if (!(cam.cullingMask & (1u << static_cast<unsigned>(ps->Owner().Layer())))) continue;
         auto& out = ps->additive ? additiveVerts : colorVerts;
