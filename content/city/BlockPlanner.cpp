@@ -223,7 +223,8 @@ private:
         reserved.push_back(plazaRect);
         {
             Frontage f = FrontOf(plazaRect, South);
-            AddMarker("PlayerInitPosition", "PlayerInitPosition", f.At(0.0f, -3.0f), YawOf(-f.out));
+            // On the pavement in front of the plaza, looking east down the open street along it.
+            AddMarker("PlayerInitPosition", "PlayerInitPosition", f.At(0.0f, pw * 0.5f), YawOf(f.along));
             Vec3 pc = plazaRect.Centre();
             Rect fountain{pc.x - 4.0f, pc.z - 4.0f, pc.x + 4.0f, pc.z + 4.0f};
             Building& b = AddBuilding("Fountain", BuildingUse::Plain, fountain, 1.0f, BlockIndex(mid, mid));

@@ -4,15 +4,19 @@
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
 
+#include "game/core/Layers.h"
 #include "game/core/Tags.h"
+#include "game/gui/SimpleFollowCamera.h"
 #include "game/player/CharacterControl.h"
 #include "game/player/CharacterModesHandler.h"
 
+#include "engine/core/DrawPoses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/InputPlayer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/TouchControls.h"
 #include "engine/platform/SceneLoader.h"
@@ -86,7 +90,10 @@ TEST(HeroScenario, WalksRunsAndJumpsInTheCityAndTheDumpTellsWhereHeEnded) {
     EXPECT_GT(ranTo.y, 0.5f) << "in the air";
     run.Play("60 axis VerticalJoystick 0\n180 end\n");
     const Engine::Vec3 afterRun = run.Position();
-    EXPECT_NEAR(afterRun.y, start.y, 0.05f) << "back on the ground";
+    Engine::RaycastHit below;
+    ASSERT_TRUE(run.world.GetSystem<Engine::PhysicsWorld>()->Raycast(afterRun + Engine::Vec3(0, 2, 0), {0, -1, 0}, below, 5.0f,
+                                                                    Engine::LayerBit(App::Layers::Ground)));
+    EXPECT_NEAR(afterRun.y, below.point.y, 0.02f) << "back on the ground, on top of it";
 
     nlohmann::json dump = nlohmann::json::parse(Engine::WriteStateDump(run.world));
     ASSERT_TRUE(dump["hero"]["present"].get<bool>());
@@ -111,8 +118,8 @@ TEST(HeroScenario, JumpTakesTheHeroUpAndBackDown) {
 }
 
 TEST(HeroScenario, StepsOffTheKerbAndJumpsBackOntoThePavement) {
-    // The start marker stands in the plaza 3 m behind the pavement, facing away from the street; the
-    // pavement is 4 m wide and raised to kerb height, the road beyond it is at ground level.
+    // The start marker stands in the middle of the 4 m pavement in front of the plaza, facing east down
+    // the street, with the road on his right; the pavement is raised to kerb height above the road.
     Engine::LogCapture log(false);
     CityRun run;
     ASSERT_NE(run.hero, nullptr);
@@ -120,29 +127,33 @@ TEST(HeroScenario, StepsOffTheKerbAndJumpsBackOntoThePavement) {
     ASSERT_GT(kerb, 0.1f);
     run.Play("30 end\n");
     const Engine::Vec3 start = run.Position();
+    const Engine::Vec3 toRoad = run.hero->GetTransform().Right();
+    const float kerbLine = 2.0f;  // metres from the start towards the road
+    auto out = [&] { return glm::dot(run.Position() - start, toRoad); };
 
-    // Walk out over the pavement, down the kerb and 2 m onto the road.
-    run.Play("version 1\n0 axis VerticalJoystick -0.5\n420 axis VerticalJoystick 0\n450 end\n");
-    const Engine::Vec3 onRoad = run.Position();
-    EXPECT_GT(Flat(onRoad, start), 8.0f) << "past the kerb, 7 m out";
-    EXPECT_NEAR(onRoad.y, start.y, 0.03f) << "the road is as low as the plaza";
+    // Walk right, over the kerb and 1.5 m onto the road.
+    run.Play("version 1\n0 axis HorizontalJoystick 0.5\n240 axis HorizontalJoystick 0\n270 end\n");
+    EXPECT_GT(out(), kerbLine + 1.0f) << "past the kerb";
+    EXPECT_NEAR(run.Position().y, start.y - kerb, 0.02f) << "down on the road";
 
     // Turn back, jump at the kerb while walking, land on the pavement and stop there.
     float peak = -1e9f;
-    Engine::InputPlayer player(*run.kit, Engine::InputScript::Parse(
-        "version 1\n0 axis VerticalJoystick 0.5\n80 button JumpButton 1\n81 button JumpButton 0\n"
-        "150 axis VerticalJoystick 0\n260 end\n", "kerb.txt"));
-    for (;;) {
+    bool jumped = false;
+    for (int frame = 0; frame < 260; ++frame) {
         run.kit->BeginFrame();
-        if (!player.ApplyFrame()) break;
+        const bool jump = !jumped && out() < kerbLine + 0.7f;
+        jumped |= jump;
+        run.kit->SetAxis("HorizontalJoystick", frame < 150 ? -0.5f : 0.0f, Engine::InputSource::Script);
+        run.kit->SetButton("JumpButton", jump, Engine::InputSource::Script);
         run.world.Tick(Frame);
         peak = std::max(peak, run.Position().y);
     }
     const Engine::Vec3 end = run.Position();
-    EXPECT_GT(peak, kerb + 0.5f) << "he jumped";
-    EXPECT_GT(Flat(end, start), 3.3f) << "in front of the pavement's back edge";
-    EXPECT_LT(Flat(end, start), 6.7f) << "behind the kerb, off the road";
-    EXPECT_NEAR(end.y, start.y + kerb, 0.02f) << "standing on the pavement top";
+    EXPECT_TRUE(jumped);
+    EXPECT_GT(peak, start.y + 0.5f) << "he jumped";
+    EXPECT_LT(out(), kerbLine - 0.3f) << "behind the kerb, off the road";
+    EXPECT_GT(out(), -2.0f) << "in front of the plaza";
+    EXPECT_NEAR(end.y, start.y, 0.02f) << "standing on the pavement top";
 
     nlohmann::json dump = nlohmann::json::parse(Engine::WriteStateDump(run.world));
     ASSERT_TRUE(dump["hero"]["present"].get<bool>());
@@ -150,4 +161,43 @@ TEST(HeroScenario, StepsOffTheKerbAndJumpsBackOntoThePavement) {
     EXPECT_EQ(dump["hero"]["mode"].get<std::string>(), "Default");
     EXPECT_NEAR(dump["hero"]["position"][1].get<double>(), end.y, 1e-3);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST(HeroScenario, ARunningHeroIsDrawnMovingTheSameDistanceEveryFrameAndTheCameraKeepsHimStill) {
+    // Physics steps at 50 Hz under these 60 Hz frames: the simulated hero stands still on every sixth
+    // frame. Drawn, he moves evenly, and the drawn camera moves with him.
+    CityRun run;
+    ASSERT_NE(run.hero, nullptr);
+    Engine::GameObject* cam = run.world.FindWithTag(App::Tags::MainCamera);
+    ASSERT_NE(cam, nullptr);
+    auto* follow = cam->GetComponent<App::GUI::SimpleFollowCamera>();
+    ASSERT_NE(follow, nullptr);
+    Engine::DrawPoses& draw = Engine::DrawPoses::Of(run.world);
+    run.Play("30 end\n");
+    run.Play("0 axis VerticalJoystick -1\n60 end\n");  // up to speed
+    Engine::InputPlayer player(*run.kit, Engine::InputScript::Parse("0 axis VerticalJoystick -1\n40 end\n", "run.txt"));
+    std::vector<float> steps, simulatedSteps;
+    std::vector<Engine::Vec3> fromCamera;
+    Engine::Vec3 lastDrawn = draw.DrawnPosition(*run.hero), lastSimulated = run.Position();
+    for (;;) {
+        run.kit->BeginFrame();
+        if (!player.ApplyFrame()) break;
+        run.world.Tick(Frame);
+        const Engine::Vec3 drawn = draw.DrawnPosition(*run.hero);
+        steps.push_back(Flat(drawn, lastDrawn));
+        simulatedSteps.push_back(Flat(run.Position(), lastSimulated));
+        fromCamera.push_back(drawn - follow->DrawnPosition());
+        lastDrawn = drawn;
+        lastSimulated = run.Position();
+    }
+    ASSERT_EQ(steps.size(), 40u);
+    float mean = 0.0f;
+    for (float s : steps) mean += s / static_cast<float>(steps.size());
+    EXPECT_GT(mean, 0.05f) << "running";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_NEAR(steps[i], mean, 0.1f * mean) << "drawn frame " << i << " of " << steps.size();
+        if (i > 0) EXPECT_LT(glm::length(fromCamera[i] - fromCamera[i - 1]), 0.1f * mean) << "on screen, frame " << i;
+    }
+    EXPECT_EQ(*std::min_element(simulatedSteps.begin(), simulatedSteps.end()), 0.0f)
+        << "game logic keeps the simulated pose, which stands still on some frames";
 }
