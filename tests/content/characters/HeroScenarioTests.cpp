@@ -196,7 +196,9 @@ TEST(HeroScenario, ARunningHeroIsDrawnMovingTheSameDistanceEveryFrameAndTheCamer
     EXPECT_GT(mean, 0.05f) << "running";
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_NEAR(steps[i], mean, 0.1f * mean) << "drawn frame " << i << " of " << steps.size();
-        if (i > 0) EXPECT_LT(glm::length(fromCamera[i] - fromCamera[i - 1]), 0.1f * mean) << "on screen, frame " << i;
+        if (i > 0) {
+            EXPECT_LT(glm::length(fromCamera[i] - fromCamera[i - 1]), 0.1f * mean) << "on screen, frame " << i;
+        }
     }
     EXPECT_EQ(*std::min_element(simulatedSteps.begin(), simulatedSteps.end()), 0.0f)
         << "game logic keeps the simulated pose, which stands still on some frames";
