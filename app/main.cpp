@@ -2,6 +2,7 @@
 // and prints a state hash, so that runs can be compared.
 #include "app/CommandLineValues.h"
 #include "app/PrefsCommand.h"
+#include "app/ProcessMemory.h"
 #include "app/Scenes.h"
 #include "app/Windowed.h"
 
@@ -54,6 +55,7 @@ struct Options {
     bool showHelp = false;
     std::string touchControls;
     int debugViews = 0;
+    int memoryEvery = 0;
 };
 
 // The --replay script, refused whole when it cannot be read or has a bad line (in both modes: a replay
@@ -76,6 +78,8 @@ int RunHeadless(const Options& o, Engine::World& world, std::optional<Engine::In
         kit.BeginFrame();
         if (player) player->ApplyFrame();
         world.Tick(o.frameTime);
+        if (o.memoryEvery > 0 && (i + 1) % o.memoryEvery == 0)
+            std::printf("memory: frame %d rss-kib %ld\n", i + 1, App::Main::ResidentKiB());
     }
     if (!o.dumpState.empty()) {
         std::ofstream out(o.dumpState, std::ios::binary);
@@ -97,6 +101,8 @@ int main(int argc, char** argv) {
     AddIntOption(cli, "--ticks", o.ticks, 0, 1'000'000'000, "Frames to run before exiting (headless)");
     App::Main::AddUnsignedOption(cli, "--seed", o.seed, UINT64_MAX, "Seed of the world's random source");
     App::Main::AddFloatOption(cli, "--frame-time", o.frameTime, 0.0001f, 1.0f, "Seconds per frame in headless runs");
+    AddIntOption(cli, "--memory-every", o.memoryEvery, 0, 1'000'000'000,
+                 "Print the resident memory every this many frames (headless; 0 = never)");
     cli.add_option("--scene", o.scene, "Scene to load by name (default: the city, else the test scene)");
     App::Main::AddPathOption(cli, "--data-dir", o.dataDir, "Folder of the player's data (preferences, screenshots)");
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data assets");
