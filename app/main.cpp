@@ -3,6 +3,7 @@
 #include "app/CommandLineValues.h"
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
+#include "app/Publisher.h"
 #include "app/Scenes.h"
 #include "app/Windowed.h"
 
@@ -16,6 +17,7 @@
 #include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchControls.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DeploymentSettings.h"
 #include "engine/platform/PreferenceCommitter.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/audio/AudioSystem.h"
@@ -56,6 +58,8 @@ struct Options {
     std::string touchControls;
     int debugViews = 0;
     int memoryEvery = 0;
+    std::string storePeer;
+    std::string clock;
 };
 
 // The --replay script, refused whole when it cannot be read or has a bad line (in both modes: a replay
@@ -122,6 +126,9 @@ int main(int argc, char** argv) {
     AddIntOption(cli, "--debug-views", o.debugViews, 0, 7, "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)");
     cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
     AddIntOption(cli, "--screenshot-at", o.screenshotAt, 1, 1'000'000'000, "Frame of the --screenshot image (1 = first)");
+    App::Main::AddPathOption(cli, "--store-peer", o.storePeer,
+                             "Store peer file: how the stand-in for the device's store answers (docs/store-peer.md)");
+    cli.add_option("--clock", o.clock, "Start the local clock at this moment, e.g. 2026-12-23T06:59");
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = cli.add_subcommand("prefs", "Read and edit the preference store: dump | get KEY | "
                                                   "set KEY int|float|string VALUE | delete KEY");
@@ -154,13 +161,19 @@ int main(int argc, char** argv) {
     if (Engine::EnsureDirectory(dataDir)) store.OpenInDataDir(dataDir);
     else Engine::Log::Warning("Data directory '{}' is not usable; preferences stay in memory.", dataDir);
 
+    // Addresses of remote services (switch file, location service) come from the deployment file.
+    Engine::DeploymentSettings::Instance().LoadDefault(dataDir);
+
     Engine::World world(o.seed);
     world.GetOrAddSystem<Engine::PreferenceCommitter>();
     // Nothing sees or touches the on-screen controls without a window: they do no work at all.
     if (!windowed) Engine::OnScreenControls::Of(world).SetInUse(false);
+    if (!o.clock.empty() && !App::Main::InjectLocalClock(world, o.clock)) return 2;
+    if (!App::Main::InstallStorePeer(world, o.storePeer)) return 2;
     App::Main::RegisterScenes(world);
     std::string scene = o.scene.empty() ? App::Main::DefaultScene() : o.scene;
     if (!App::Main::LoadSceneByName(world, scene)) return 2;
+    App::Main::StartPublisher(world);
 
     int rc = 0;
     if (o.headless) {
