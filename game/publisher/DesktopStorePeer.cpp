@@ -136,9 +136,12 @@ std::optional<DesktopStorePeer::Scenario> DesktopStorePeer::ParseScenario(std::s
             for (size_t i = 0; i < v.Size(); ++i) {
                 Unsolicited u;
                 Engine::JsonValue at = v[i]["at"];
-                if (at.Exists() && (!at.Read(u.at) || u.at < 0.0f || u.at > MaxDelaySeconds)) {
-                    at.ReportError("expected seconds since start");
-                    continue;
+                if (at.Exists()) {
+                    if (!at.Read(u.at)) continue;
+                    if (!(u.at >= 0.0f && u.at <= MaxDelaySeconds)) {
+                        at.ReportError(fmt::format("expected seconds since start, 0 to {}", MaxDelaySeconds));
+                        continue;
+                    }
                 }
                 if (!ReadReply(v[i], u.reply)) continue;
                 u.reply.delay = 0.0f;

@@ -82,8 +82,9 @@ TEST_F(StorePeer, BadPeerFilesAreRefusedOrTheirBadEntriesSkipped) {
         EXPECT_GT(log.Count(Engine::LogLevel::Error), 0);
         EXPECT_EQ(s->answers.size(), c.answers == 4 ? 3u : c.answers);
     }
+    Engine::LogCapture log;
     std::optional<DesktopStorePeer::Scenario> s = DesktopStorePeer::ParseScenario(
-        R"({"unsolicited": [{"at": "soon"}, {"id": "x"}, {"at": 1, "id": 101}]})", "bad peer");
+        R"({"unsolicited": [{"at": "soon"}, {"at": -1, "id": 101}, {"id": "x"}, {"at": 1, "id": 101}]})", "bad peer");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->unsolicited.size(), 1u);
 }
