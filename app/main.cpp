@@ -1,6 +1,7 @@
 // smallcity: the game. `--headless` runs the frame loop without a window for a fixed number of frames
 // and prints a state hash, so that runs can be compared.
 #include "app/CommandLineValues.h"
+#include "app/AdCards.h"
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
 #include "app/Publisher.h"
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
     std::string scene = o.scene.empty() ? App::Main::DefaultScene() : o.scene;
     if (!App::Main::LoadSceneByName(world, scene)) return 2;
     App::Main::StartPublisher(world);
+    // In the window the store peer's ads show as placeholder cards; headless runs answer without them.
+    if (windowed) App::Main::AdCardView::Install(world);
 
     int rc = 0;
     if (o.headless) {
