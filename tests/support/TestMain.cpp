@@ -51,6 +51,11 @@ private:
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    testing::UnitTest::GetInstance()->listeners().Append(new UncapturedErrorListener);
-    return RUN_ALL_TESTS();
+    // GoogleTest's registry is built during static initialisation, before the log's state exists, so it
+    // outlives that state: the listener (which detaches from the log) is taken back and deleted here.
+    auto* listener = new UncapturedErrorListener;
+    testing::UnitTest::GetInstance()->listeners().Append(listener);
+    const int result = RUN_ALL_TESTS();
+    delete testing::UnitTest::GetInstance()->listeners().Release(listener);
+    return result;
 }

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""The publisher layer in the real game, headless: 200 s of game time with the default store peer (the
+banner and native loops ask every 30 s), a peer file that changes the channel, a refused peer file, and
+the injected clock inside the working hours of ad parameters that block them."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+exe = sys.argv[1]
+source = sys.argv[2]
+scratch = tempfile.TemporaryDirectory()
+
+
+def run(*extra, expect=0):
+    dump = os.path.join(scratch.name, 'dump.json')
+    if os.path.exists(dump):
+        os.remove(dump)
+    # 4000 frames of 0.05 s: 200 s of game time.
+    args = [exe, '--headless', '--ticks', '4000', '--frame-time', '0.05', '--quiet', '--data-dir',
+            os.path.join(scratch.name, 'data'), '--dump-state', dump, *extra]
+    p = subprocess.run(args, capture_output=True, text=True, timeout=500)
+    if p.returncode != expect:
+        print(p.stdout, p.stderr)
+        sys.exit(f'{" ".join(extra) or "default"}: exit {p.returncode}, expected {expect}')
+    if expect != 0:
+        return None, p.stderr
+    with open(dump, encoding='utf-8') as f:
+        return json.load(f), p.stderr
+
+
+def check(what, got, want):
+    if got != want:
+        sys.exit(f'{what}: {got!r}, expected {want!r}')
+    print(f'{what}: {got!r}')
+
+
+d, _ = run()
+ads, bridge = d['ads'], d['bridge']
+check('default channel', ads['channel'], 2)
+check('isMiniGame', ads['isMiniGame'], False)
+check('isNative', ads['isNative'], True)
+check('banner asks in 200 s', ads['bannerRequests'], 7)
+check('native asks in 200 s', ads['nativeRequests'], 7)
+check('last banner ask at 180 s', round(ads['lastBannerAt'] / 30), 6)
+check('last native ask at 180 s', round(ads['lastNativeAt'] / 30), 6)
+check('banner and native messages sent', bridge['sent'], 14)
+check('nothing blocked', ads['lastBlockReason'], '')
+check('nothing dropped', bridge['dropped'], 0)
+
+# A peer file: the Huawei channel, and an unsolicited out-of-range id and a broken text (both dropped).
+peer = os.path.join(scratch.name, 'peer.json')
+with open(peer, 'w') as f:
+    json.dump({'info': {'mServertype': 'public_server', 'mChannel': 3, 'mCompany': 'C', 'mQQ': '1'},
+               'unsolicited': [{'at': 1.0, 'id': 999, 'code': 1}, {'at': 2.0, 'raw': '{oops'}]}, f)
+d, _ = run('--store-peer', peer)
+check('peer file channel', d['ads']['channel'], 3)
+check('peer file sends', d['bridge']['sent'], 14)
+check('peer file received', d['bridge']['received'], 2)
+check('peer file dropped', d['bridge']['dropped'], 2)
+
+with open(peer, 'w') as f:
+    f.write('[1, 2]')
+_, err = run('--store-peer', peer, expect=2)
+check('a bad peer file is refused', 'cannot be used' in err, True)
+
+# Ad parameters that block working hours, and a Wednesday noon: every ask is refused, nothing is sent.
+assets = os.path.join(scratch.name, 'assets')
+shutil.copytree(os.path.join(source, 'assets'), assets)
+params = os.path.join(assets, 'publisher', '广告参数SO.json')
+with open(params, encoding='utf-8') as f:
+    so = json.load(f)
+so['LimitWorkingTimeOpen'] = True
+with open(params, 'w', encoding='utf-8') as f:
+    json.dump(so, f, ensure_ascii=False)
+d, _ = run('--assets-dir', assets, '--clock', '2026-12-23T12:00')
+check('working hours: asks', d['ads']['bannerRequests'], 7)
+check('working hours: sent', d['bridge']['sent'], 0)
+check('working hours: reason', d['ads']['lastBlockReason'], '屏蔽原因 : 当前工作时间被屏蔽')
+d, _ = run('--assets-dir', assets, '--clock', '2026-12-23T19:01')
+check('after hours: sent', d['bridge']['sent'], 14)
+_, err = run('--clock', '2026-13-01T00:00', expect=2)
+check('a bad clock is refused', 'is not a local time' in err, True)
