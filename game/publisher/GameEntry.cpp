@@ -72,9 +72,10 @@ Engine::Routine GameEntry::FetchSwitchFile() {
     Engine::DeploymentSettings& settings = Engine::DeploymentSettings::Instance();
     const std::string address = settings.HasUrl(PlatformMessage::url) ? settings.Url(PlatformMessage::url) : std::string();
     if (address.rfind("https://", 0) != 0) {
-        Engine::Log::Warning("Error While Sending: {}", address.empty()
-                                                             ? "no switch-file address in the deployment settings"
-                                                             : "the switch-file address is not https");
+        // Not a network failure: this deployment names no usable address. The switch stays off.
+        Engine::Log::Warning("Switch file not fetched: {}.", address.empty()
+                                                                  ? "no switchFile address in the deployment settings"
+                                                                  : "the switchFile address is not https");
         co_return;
     }
     Engine::HttpRequestOptions options = settings.HttpOptions();
