@@ -1,5 +1,6 @@
 #include "app/Windowed.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -10,9 +11,11 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ConsoleOverlayView.h"
 #include "engine/render/EventPump.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -64,7 +67,7 @@ std::string HelpText(const Engine::InputBindings& b, const Engine::OnScreenContr
     std::string s = "Controls (F1 hides this)\n";
     s += Content::Controls::ControlsHelp(b, controls);
     s += "F3 frame times   F4 30 or 60 frames a second   F11 full screen   F12 screenshot\n"
-         "F5 F6 F7 show physics shapes, walkable areas, roads";
+         "F5 F6 F7 show physics shapes, walkable areas, roads   ` developer console";
     return s;
 }
 
@@ -169,6 +172,27 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     std::string helpText;
     const float dpi = renderer->DisplayDpi();
 
+    // The developer console: typed lines run between frames, through the same commands as scripts.
+    Engine::ConsoleOverlay console;
+    console.onOpenChanged = [&](bool open) {
+        pump.SetTextInput(open);
+        if (open) keyboard.OnFocusLost();  // keys held when it opened must not stay down in the game
+    };
+    // Every command's results show here, also those of --exec and of a replayed script's `cmd` lines.
+    Engine::Console::SetResultListener([&console](std::string_view origin, const Engine::ConsoleResult& r) {
+        const std::string from = origin == "console" ? std::string() : std::string(origin) + ": ";
+        for (const std::string& out : r.output) console.AddLine(from + out, Engine::ConsoleOverlay::LineKind::Output);
+        if (!r.ok) console.AddLine(from + r.ErrorLine(), Engine::ConsoleOverlay::LineKind::Error);
+    });
+    console.onSubmit = [&](const std::string& line) {
+        Engine::Console::Execute(world, line, "console");
+        if (hooks.consoleLineRun) hooks.consoleLineRun(line);
+    };
+    console.AddLine("Developer console: 'help' lists the commands; ` or Escape closes.",
+                    Engine::ConsoleOverlay::LineKind::Output);
+    console.SetOpen(o.showConsole);
+    if (!o.exec.empty()) Engine::Console::Execute(world, o.exec, "--exec");
+
     auto setFocus = [&](bool on) {
         if (on == focused) return;
         focused = on;
@@ -202,9 +226,12 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
                 case T::FocusLost: setFocus(false); break;
                 case T::FocusGained: setFocus(true); break;
                 case T::Resized: break;  // sizes are read each frame
+                case T::TextInput: console.OnText(e.text); break;
                 case T::KeyDown:
                 case T::KeyUp: {
                     bool down = e.type == T::KeyDown;
+                    if (down && console.OnKeyDown(e.key)) continue;
+                    if (console.IsOpen()) continue;  // key-ups too: the game saw no press
                     if (down && !e.repeat) {
                         switch (e.key) {
                             case Engine::Key::F1: showHelp = !showHelp; continue;
@@ -308,6 +335,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
                        Vec4(0, 0, 0, 0.7f));
             ov.AddText(&font, helpText, Vec2(14.0f, top + 6.0f), 16.0f, Vec4(1, 1, 1, 1));
         }
+        Engine::DrawConsoleOverlay(ov, &font, console, static_cast<float>(w), static_cast<float>(h));
         if (!focused) ov.AddRect(Vec2(0.0f), Vec2(static_cast<float>(w), static_cast<float>(h)), Vec4(0, 0, 0, 0.35f));
 
         Engine::RenderRegistry& registry = Engine::RenderRegistry::Of(world);
@@ -339,6 +367,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
         if (!o.vsync || !focused) std::this_thread::sleep_until(end);
     }
     if (mutedVolume >= 0.0f) setFocus(true);
+    Engine::Console::SetResultListener(nullptr);
     store.Commit();
     return rc;
 }

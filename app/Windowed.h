@@ -2,7 +2,7 @@
 // The windowed run of the game: opens the window, feeds the keyboard, mouse, game controllers and touch
 // screen into the touch-controls kit and the UI, runs World::Tick once per frame, draws, and handles the
 // desktop keys (F1 help, F3 frame-time overlay, F4 frame cap 30/60, F5-F7 debug views, F11 fullscreen,
-// F12 screenshot). Losing the window focus pauses the game (no frame runs) and mutes its sound; regaining
+// F12 screenshot, backquote the developer console). Losing the window focus pauses the game (no frame runs) and mutes its sound; regaining
 // it restores both as they were.
 #include <functional>
 #include <string>
@@ -30,6 +30,8 @@ struct WindowOptions {
     int maxFrames = 0;           // stop after this many frames (0 = until the window closes)
     bool showHelp = false;       // start with the F1 help shown
     bool showFrameStats = false; // start with the F3 overlay shown
+    bool showConsole = false;    // start with the developer console open
+    std::string exec;            // console commands run before the first frame (their results show in it)
     unsigned debugViews = 0;     // start with debug views on: 1 physics shapes, 2 navmesh, 4 road graph
     // 1: the on-screen controls stay shown whatever device was used last, 0: they show after a touch and
     // hide after a key, the mouse or a game controller; -1: the saved setting (TouchControlsAlwaysShownKey).
@@ -44,6 +46,9 @@ struct WindowHooks {
     std::function<void(Engine::World&, Engine::Renderer&)> beforeDraw;
     // The window gained (true) or lost (false) the focus, after the game was paused or resumed.
     std::function<void(bool focused)> focusChanged;
+    // A line typed into the developer console, after it ran (between frames, before the next one's
+    // beforeTick): the recorder keeps it for the replay.
+    std::function<void(const std::string& line)> consoleLineRun;
 };
 
 // Returns the process exit code: 0 after a clean quit, 3 when no window or GL context could be made,

@@ -1,7 +1,8 @@
 // smallcity: the game. `--headless` runs the frame loop without a window for a fixed number of frames
 // and prints a state hash, so that runs can be compared.
-#include "app/CommandLineValues.h"
 #include "app/AdCards.h"
+#include "app/CommandLineValues.h"
+#include "app/DevConsole.h"
 #include "app/PrefsCommand.h"
 #include "app/ProcessMemory.h"
 #include "app/Publisher.h"
@@ -61,6 +62,8 @@ struct Options {
     int memoryEvery = 0;
     std::string storePeer;
     std::string clock;
+    std::string exec;
+    bool console = false;
 };
 
 // The --replay script, refused whole when it cannot be read or has a bad line (in both modes: a replay
@@ -78,7 +81,10 @@ int RunHeadless(const Options& o, Engine::World& world, std::optional<Engine::In
     // A replay feeds the recorded input frame by frame; the run still lasts --ticks frames.
     std::unique_ptr<Engine::InputPlayer> player;
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
-    if (replay) player = std::make_unique<Engine::InputPlayer>(kit, std::move(*replay));
+    if (replay) {
+        player = std::make_unique<Engine::InputPlayer>(kit, std::move(*replay));
+        App::Main::RunScriptCommands(*player, world);
+    }
     for (int i = 0; i < o.ticks; ++i) {
         kit.BeginFrame();
         if (player) player->ApplyFrame();
@@ -125,6 +131,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--show-help", o.showHelp, "Start with the controls list (F1) shown");
     cli.add_flag("--show-fps", o.showFps, "Start with the frame-time overlay (F3) shown");
     AddIntOption(cli, "--debug-views", o.debugViews, 0, 7, "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)");
+    cli.add_flag("--console", o.console, "Start with the developer console (backquote) open");
+    cli.add_option("--exec", o.exec, "Console commands to run once the scene has loaded (\"give money 100; save\")");
     cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
     AddIntOption(cli, "--screenshot-at", o.screenshotAt, 1, 1'000'000'000, "Frame of the --screenshot image (1 = first)");
     App::Main::AddPathOption(cli, "--store-peer", o.storePeer,
@@ -171,6 +179,7 @@ int main(int argc, char** argv) {
     if (!windowed) Engine::OnScreenControls::Of(world).SetInUse(false);
     if (!o.clock.empty() && !App::Main::InjectLocalClock(world, o.clock)) return 2;
     if (!App::Main::InstallStorePeer(world, o.storePeer)) return 2;
+    App::Main::InstallDeveloperConsole(world);
     App::Main::RegisterScenes(world);
     std::string scene = o.scene.empty() ? App::Main::DefaultScene() : o.scene;
     if (!App::Main::LoadSceneByName(world, scene)) return 2;
@@ -180,7 +189,10 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     if (o.headless) {
+        // A failing --exec command is reported and the others still run; the run then fails.
+        const bool execOk = o.exec.empty() || App::Main::RunConsoleLine(world, o.exec, "--exec");
         rc = RunHeadless(o, world, std::move(replay));
+        if (rc == 0 && !execOk) rc = 1;
     } else {
         App::Main::WindowOptions w;
         w.width = o.width;
@@ -194,12 +206,21 @@ int main(int argc, char** argv) {
         w.showHelp = o.showHelp;
         w.debugViews = static_cast<unsigned>(o.debugViews);
         if (!o.touchControls.empty()) w.touchControlsAlwaysShown = o.touchControls == "always" ? 1 : 0;
+        w.showConsole = o.console;
+        w.exec = o.exec;
         std::unique_ptr<Engine::InputRecorder> recorder;
         if (!o.record.empty()) recorder = std::make_unique<Engine::InputRecorder>(Engine::TouchControls::Of(world));
+        if (recorder && !o.exec.empty()) recorder->RecordCommand(o.exec);  // so that the replay starts alike
         // A replay in the window shows recorded input (demos, screenshots); the devices still work.
         std::unique_ptr<Engine::InputPlayer> player;
-        if (replay) player = std::make_unique<Engine::InputPlayer>(Engine::TouchControls::Of(world), std::move(*replay));
+        if (replay) {
+            player = std::make_unique<Engine::InputPlayer>(Engine::TouchControls::Of(world), std::move(*replay));
+            App::Main::RunScriptCommands(*player, world);
+        }
         App::Main::WindowHooks hooks;
+        hooks.consoleLineRun = [&recorder](const std::string& line) {
+            if (recorder) recorder->RecordCommand(line);
+        };
         hooks.beforeTick = [&recorder, &player](Engine::World& wd) {
             if (player) player->ApplyFrame();
             Engine::OnScreenControls::Of(wd).Update();

@@ -120,6 +120,9 @@ public:
     // The same on this object and all its active descendants.
     void BroadcastMessage(std::string_view messageName, const MessageValue& value = {});
 
+    // The template this object was instantiated from ("Characters/Hero"); empty for other objects.
+    const std::string& TemplatePath() const { return templatePath; }
+
     Scene& GetScene() const { return *scene; }
     World& GetWorld() const;
     uint64_t Serial() const { return serial; }
@@ -133,6 +136,7 @@ private:
 
     Scene* scene;
     std::string name;
+    std::string templatePath;
     Tag tag;
     int layer = 0;
     bool activeSelf = true;

@@ -57,6 +57,7 @@ std::string WriteStateDump(World& world) {
     sink.Set("frame", static_cast<double>(world.GetTime().FrameCount()));
     sink.Set("gameTime", world.GetTime().GameTime());
     sink.Set("scene", world.ActiveScene().Name());
+    sink.Set("timeScale", world.GetTime().TimeScale());
     for (auto& [name, fn] : Contributors())
         if (fn) fn(world, sink);
     return sink.Text();

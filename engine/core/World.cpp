@@ -358,7 +358,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     return s.CreateObject(std::move(name), parent);
 }
 
-GameObject* World::Instantiate(std::string_view path, GameObject* parent) {
+GameObject* World::InstantiateUnannounced(std::string_view path, GameObject* parent) {
     const TemplateBuilder* builder = templates.Find(path);
     if (!builder) {
         Log::Error("Template '{}' is not registered.", path);
@@ -368,20 +368,26 @@ GameObject* World::Instantiate(std::string_view path, GameObject* parent) {
     if (auto slash = base.rfind('/'); slash != std::string_view::npos) base.remove_prefix(slash + 1);
     ++creationDeferred;
     GameObject& root = CreateObject(std::string(base), parent);
+    root.templatePath = std::string(path);
     TemplateBuilder run = *builder;  // the registry may change while the builder runs
     run(root);
     --creationDeferred;
-    FlushCreations();
     return &root;
+}
+
+GameObject* World::Instantiate(std::string_view path, GameObject* parent) {
+    GameObject* root = InstantiateUnannounced(path, parent);
+    FlushCreations();
+    if (root) Instantiated.Invoke(*root);
+    return root;
 }
 
 GameObject* World::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation,
                                GameObject* parent) {
-    ++creationDeferred;
-    GameObject* root = Instantiate(path, parent);
+    GameObject* root = InstantiateUnannounced(path, parent);
     if (root) root->GetTransform().SetPositionAndRotation(position, rotation);
-    --creationDeferred;
     FlushCreations();
+    if (root) Instantiated.Invoke(*root);
     return root;
 }
 

@@ -68,6 +68,8 @@ public:
     // The same, keeping the builder's local pose under parent.
     GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
     GameObject* Instantiate(const TemplateRef& ref, GameObject* parent = nullptr) { return Instantiate(ref.path, parent); }
+    // Raised once per Instantiate with the new root, after its creation calls (when it is active).
+    Event<GameObject&> Instantiated;
     // Destroys at the end of the frame, or `delaySeconds` of game time later.
     void Destroy(GameObject* object, float delaySeconds = 0.0f);
     void Destroy(Component* component);
@@ -177,6 +179,7 @@ private:
     void ReleaseComponents(GameObject& o);
     void UnloadScene(Scene& s);
     void DoLoadScene(PendingLoad load);
+    GameObject* InstantiateUnannounced(std::string_view templatePath, GameObject* parent);
     void MoveSubtree(GameObject& o, Scene& to);
     template <class F>
     void ForLive(F&& f);

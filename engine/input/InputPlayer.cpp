@@ -2,6 +2,8 @@
 
 #include "engine/input/TouchControls.h"
 
+#include "engine/core/Log.h"
+
 namespace Engine {
 
 InputPlayer::InputPlayer(TouchControls& k, InputScript s) : kit(&k), script(std::move(s)) {}
@@ -28,6 +30,10 @@ bool InputPlayer::ApplyFrame() {
             case InputScriptLine::Kind::Screen: kit->SetScreen(l.id, l.id2, l.value); break;
             case InputScriptLine::Kind::Device:
                 if (auto d = InputSourceFromName(l.name)) kit->SetLastDevice(*d);
+                break;
+            case InputScriptLine::Kind::Command:
+                if (commandSink) commandSink(l, script);
+                else Log::Warning("{}:{}: no console to run \"{}\"; skipped", script.source, l.sourceLine, l.name);
                 break;
         }
     }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace Engine {
 
@@ -14,6 +15,11 @@ class TouchControls;
 class InputPlayer {
 public:
     InputPlayer(TouchControls& kit, InputScript script);
+
+    // Receives the script's `cmd` lines in their place among the frame's lines (the app runs them in the
+    // console). Without a receiver they are skipped with a warning.
+    using CommandSink = std::function<void(const InputScriptLine& line, const InputScript& script)>;
+    void SetCommandSink(CommandSink sink) { commandSink = std::move(sink); }
 
     // Applies the next frame's lines; false (and nothing applied) once every frame has been played.
     bool ApplyFrame();
@@ -24,6 +30,7 @@ public:
 private:
     TouchControls* kit;
     InputScript script;
+    CommandSink commandSink;
     size_t next = 0;
     uint64_t frame = 0;
 };

@@ -11,6 +11,15 @@ void InputRecorder::Add(InputScriptLine line) {
     script.lines.push_back(std::move(line));
 }
 
+void InputRecorder::RecordCommand(std::string commandLine) {
+    std::erase_if(commandLine, [](char c) { return c == '\n' || c == '\r'; });
+    if (commandLine.find_first_not_of(" \t") == std::string::npos) return;
+    InputScriptLine l;
+    l.kind = InputScriptLine::Kind::Command;
+    l.name = std::move(commandLine);
+    Add(std::move(l));
+}
+
 void InputRecorder::CaptureFrame() {
     if (static_cast<int>(kit->LastDevice()) != device) {
         device = static_cast<int>(kit->LastDevice());

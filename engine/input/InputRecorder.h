@@ -20,6 +20,8 @@ public:
     explicit InputRecorder(const TouchControls& kit);
 
     void CaptureFrame();
+    // A console command run before this frame's capture: replays in the same frame, before its input.
+    void RecordCommand(std::string commandLine);
     const InputScript& Script() const { return script; }
     uint64_t FramesCaptured() const { return frame; }
 

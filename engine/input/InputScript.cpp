@@ -80,6 +80,7 @@ std::string F(float v) {
 
 InputScript InputScript::Parse(std::string_view text, std::string_view sourceName) {
     InputScript script;
+    script.source = std::string(sourceName);
     uint64_t lastFrame = 0;
     int lineNo = 0;
     auto bad = [&](std::string_view problem) {
@@ -105,6 +106,7 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             continue;
         }
         InputScriptLine l;
+        l.sourceLine = lineNo;
         if (!ParseU64(f[0], l.frame)) {
             bad("expected a frame number");
             continue;
@@ -169,6 +171,17 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
                 continue;
             }
             l.name = std::string(f[2]);
+        } else if (kind == "cmd") {
+            // The rest of the line, as typed: the console splits it (quotes may hold '#').
+            l.kind = InputScriptLine::Kind::Command;
+            std::string_view rest = raw.substr(static_cast<size_t>(kind.data() + kind.size() - raw.data()));
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+            if (rest.empty() || rest.front() == '#') {
+                bad("expected \"<frame> cmd <command>\"");
+                continue;
+            }
+            l.name = std::string(rest);
         } else if (kind == "end") {
             if (f.size() != 2) {
                 bad("expected \"<frames> end\"");
@@ -229,6 +242,7 @@ std::string InputScript::FormatLine(const InputScriptLine& l) {
         case InputScriptLine::Kind::Screen:
             return fmt::format("{} screen {} {} {}", l.frame, l.id, l.id2, F(l.value));
         case InputScriptLine::Kind::Device: return fmt::format("{} device {}", l.frame, l.name);
+        case InputScriptLine::Kind::Command: return fmt::format("{} cmd {}", l.frame, l.name);
     }
     return {};
 }

@@ -11,15 +11,16 @@
 namespace Engine {
 
 struct InputScriptLine {
-    enum class Kind : uint8_t { Button, Axis, Key, Touch, Screen, Device };
+    enum class Kind : uint8_t { Button, Axis, Key, Touch, Screen, Device, Command };
     uint64_t frame = 0;
     Kind kind = Kind::Button;
-    std::string name;     // button or axis name; key name; device name
+    std::string name;     // button or axis name; key name; device name; a console command line
     float value = 0.0f;   // button and key: 1 down, 0 up; axis: the value; screen: dpi
     int id = 0;           // touch: finger id; screen: width
     int id2 = 0;          // screen: height
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};
+    int sourceLine = 0;   // line number in the parsed text (1 = first); 0 when made in memory
 };
 
 class InputScript {
@@ -46,6 +47,7 @@ public:
         return length > byLines ? length : byLines;
     }
     uint64_t length = 0;
+    std::string source;  // the file (or name) it was parsed from, for messages
     int errors = 0;
     bool loaded = true;  // false when the file could not be read at all
 };

@@ -117,6 +117,7 @@ EventPump::EventPump(Renderer& renderer) : impl(std::make_unique<Impl>()) {
     // Touch and mouse are kept apart: a touch is not also reported as a mouse click, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_StopTextInput();
 }
 
 EventPump::~EventPump() {
@@ -125,6 +126,11 @@ EventPump::~EventPump() {
 }
 
 int EventPump::PadCount() const { return static_cast<int>(impl->pads.size()); }
+
+void EventPump::SetTextInput(bool on) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
 
 bool EventPump::Poll(WindowEvent& out) {
     SDL_Event e;
@@ -145,6 +151,10 @@ bool EventPump::Poll(WindowEvent& out) {
                     case SDL_WINDOWEVENT_CLOSE: out.type = T::Quit; return true;
                     default: continue;
                 }
+            case SDL_TEXTINPUT:
+                out.type = T::TextInput;
+                out.text = e.text.text;
+                return true;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 out.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -33,6 +34,7 @@ struct WindowEvent {
         PadButtonDown, // pad, padButton
         PadButtonUp,
         PadAxis,       // pad, padAxis, value (sticks -1..1 with +Y forward, triggers 0..1)
+        TextInput,     // text: typed characters (UTF-8), only while text input is on
     };
     Type type = Type::Quit;
     Key key = Key::Unknown;
@@ -48,6 +50,7 @@ struct WindowEvent {
     float value = 0.0f;
     int width = 0;
     int height = 0;
+    std::string text;
 };
 
 class EventPump {
@@ -60,6 +63,8 @@ public:
     // The next event, or false when none is waiting. Events we have no use for are skipped.
     bool Poll(WindowEvent& out);
     int PadCount() const;
+    // Typed text (TextInput events) on or off; off when the pump is made, so keys are only keys.
+    void SetTextInput(bool on);
 
 private:
     struct Impl;

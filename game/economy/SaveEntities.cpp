@@ -1,7 +1,6 @@
 #include "game/economy/SaveEntities.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "game/core/ServiceLocator.h"
 #include "game/economy/ConfigContainer.h"
@@ -18,15 +17,6 @@ std::string SaveEntities::PlayerRootKey(GameTitle title) {
 
 void SaveEntities::OnCreate() {
     if (!initialized) Init();
-    // The headless state dump shows the saved money and armour of whichever scene is loaded.
-    Engine::RegisterStateDump("save", [](Engine::World& world, Engine::StateDumpSink& out) {
-        auto* saves = world.FindObjectOfType<SaveEntities>();
-        if (!saves) return;
-        const PlayerSaveEntity& p = saves->PlayerSave();
-        out.Set("save/money", p.score);
-        out.Set("save/armor", p.armor);
-        out.Set("save/characterIndex", p.characterIndex);
-    });
 }
 
 void SaveEntities::Init() {

@@ -221,5 +221,49 @@ TEST(InputScript, FilesSaveAndLoadAndAMissingFileIsReported) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(InputScript, CommandLinesKeepTheirTextAndReachTheSinkInTheirPlace) {
+    const char* text =
+        "0 button JumpButton 1\n"
+        "0 cmd give money 100; teleport 1 2 3   \n"
+        "1 cmd pref 'a # b' string \"x y\"  # a comment the console drops\n"
+        "2 cmd\n"
+        "2 cmd    # only a comment\n"
+        "3 button JumpButton 0\n"
+        "4 end\n";
+    LogCapture log;
+    InputScript s = InputScript::Parse(text, "walk.txt");
+    EXPECT_EQ(s.errors, 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "walk.txt:4: expected \"<frame> cmd <command>\""));
+    ASSERT_EQ(s.lines.size(), 4u);
+    EXPECT_EQ(s.lines[1].kind, InputScriptLine::Kind::Command);
+    EXPECT_EQ(s.lines[1].name, "give money 100; teleport 1 2 3");
+    EXPECT_EQ(s.lines[2].name, "pref 'a # b' string \"x y\"  # a comment the console drops");
+    EXPECT_EQ(s.lines[2].sourceLine, 3);
+    InputScript again = InputScript::Parse(s.ToText(), "again");
+    ASSERT_EQ(again.lines.size(), 4u);
+    EXPECT_EQ(again.lines[1].name, s.lines[1].name);
+
+    TouchControls kit;
+    InputPlayer player(kit, std::move(s));
+    std::vector<std::string> seen;
+    player.SetCommandSink([&](const InputScriptLine& l, const InputScript& sc) {
+        // The button of the same frame was applied first: lines apply in file order.
+        seen.push_back(sc.source + ":" + std::to_string(l.sourceLine) + (kit.GetButton("JumpButton") ? " held " : " up ") +
+                       l.name);
+    });
+    kit.BeginFrame();
+    player.ApplyFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"walk.txt:2 held give money 100; teleport 1 2 3"}));
+    kit.BeginFrame();
+    player.ApplyFrame();
+    EXPECT_EQ(seen.size(), 2u);
+
+    InputRecorder recorder(kit);
+    recorder.RecordCommand("timescale 0.5\n");
+    recorder.CaptureFrame();
+    ASSERT_FALSE(recorder.Script().lines.empty());
+    EXPECT_EQ(InputScript::FormatLine(recorder.Script().lines[0]), "0 cmd timescale 0.5");
+}
+
 }  // namespace
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // The save tree against a store laid out exactly as earlier installs left it.
 #include "game/economy/ConfigContainer.h"
 #include "game/economy/GameConfigAsset.h"
+#include "game/economy/SaveCommands.h"
 #include "game/economy/SaveEntities.h"
 
 #include "engine/core/Log.h"
@@ -373,10 +374,15 @@ TEST(SaveEntities, FullSaveIs47EntriesInOneCommit) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(SaveEntities, StateDumpShowsTheSavedMoney) {
+TEST(SaveEntities, StateDumpShowsTheSavedMoneyAndGuns) {
+    App::SaveSystem::RegisterSaveCommands();
     PreferenceStore store;
     store.SetInt("SaveRoot>playerSave|Param:score", 250);
+    store.SetInt("SaveRoot>playerSave>Gun@Minigun|Param:ammoReserve", 77);
     SaveScene scene(store, App::GameTitle::Unspecified);
     const std::string text = Engine::WriteStateDump(scene.world);
-    EXPECT_NE(text.find("\"money\": 250"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"score\": 250"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ammoReserve\": 77"), std::string::npos) << text;
+    for (App::GunType t : App::SaveSystem::PlayerSaveEntity::GunTypes)
+        EXPECT_NE(text.find("\"" + std::string(App::GunTypeName(t)) + "\": {"), std::string::npos) << App::GunTypeName(t);
 }

@@ -1,0 +1,49 @@
+#include "app/DevConsole.h"
+
+#include "engine/core/Console.h"
+#include "engine/core/World.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/platform/PlatformCommands.h"
+#include "engine/physics/PhysicsCommands.h"
+#include "game/core/CoreCommands.h"
+#include "game/core/ObjectsStateDump.h"
+#include "game/player/PlayerCommands.h"
+#include "game/economy/SaveCommands.h"
+
+#include <fmt/format.h>
+
+namespace App::Main {
+
+namespace {
+
+// Each area's commands; a new area adds its Register...Commands() call here.
+void RegisterAllCommands() {
+    Engine::RegisterCoreConsoleCommands();
+    Engine::RegisterPlatformConsoleCommands();
+    Engine::RegisterPhysicsConsoleCommands();
+    App::RegisterCoreCommands();
+    App::Player::RegisterPlayerCommands();
+    App::SaveSystem::RegisterSaveCommands();
+}
+
+}  // namespace
+
+void InstallDeveloperConsole(Engine::World& world) {
+    static const bool registered = (RegisterAllCommands(), true);
+    (void)registered;
+    App::ObjectsStateDump::Install(world);
+}
+
+bool RunConsoleLine(Engine::World& world, std::string_view line, std::string_view origin) {
+    bool ok = true;
+    for (const Engine::ConsoleResult& r : Engine::Console::Execute(world, line, origin)) ok = ok && r.ok;
+    return ok;
+}
+
+void RunScriptCommands(Engine::InputPlayer& player, Engine::World& world) {
+    player.SetCommandSink([&world](const Engine::InputScriptLine& line, const Engine::InputScript& script) {
+        RunConsoleLine(world, line.name, fmt::format("{}:{}", script.source, line.sourceLine));
+    });
+}
+
+}  // namespace App::Main
