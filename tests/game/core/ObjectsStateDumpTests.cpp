@@ -19,12 +19,12 @@ using namespace Engine;
 TEST(ObjectsStateDump, ListsCharactersVehiclesAndSpawnsWithTheirRealVelocity) {
     Tag::Define(App::Tags::Enemy);
     Tag::Define(App::Tags::Vehicle);
-    Templates::Register("Test/Walker", [](GameObject& root) {
+    World world;
+    world.Templates().Register("Test/Walker", [](GameObject& root) {
         root.SetTag(App::Tags::Enemy);
         root.AddComponent<App::Util::Health>().maxHealth = 80.0f;
     });
-    Templates::Register("Test/Box", [](GameObject&) {});
-    World world;
+    world.Templates().Register("Test/Box", [](GameObject&) {});
     App::ObjectsStateDump::Install(world);
     world.LoadScene("Test", -1, [](Scene& scene) {
         scene.CreateObject("Car").SetTag(App::Tags::Vehicle);
