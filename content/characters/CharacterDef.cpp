@@ -1,10 +1,14 @@
 #include "content/characters/CharacterDef.h"
 
 #include "content/rig/HumanoidAnimator.h"
+#include "content/rig/HumanoidRagdoll.h"
 
 #include "game/core/Health.h"
 #include "game/player/CharacterControl.h"
 #include "game/player/PlayerAnimatorHandler.h"
+#include "game/player/PlayerExplosion.h"
+#include "game/player/RagdollHelper.h"
+#include "game/player/RagdollInteractor.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +47,11 @@ void BuildCharacterBody(Engine::GameObject& root, const CharacterDef& def) {
     locomotion.m_FootstepSounds = {"footstep", "footstep", "footstep"};
 
     root.AddComponent<App::Util::Health>().maxHealth = def.maxHealth;
+
+    AddHumanoidRagdoll(root);
+    root.AddComponent<App::Player::RagdollHelper>().hipsForwardDirection = App::Player::HipsForwardDirection::Forward;
+    root.AddComponent<App::Player::RagdollInteractor>().deathSoundClips = def.deathSounds;
+    root.AddComponent<App::Player::PlayerExplosion>();
 }
 
 }  // namespace Content::Characters

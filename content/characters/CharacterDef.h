@@ -7,6 +7,7 @@
 #include "content/characters/RigVisuals.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine {
 class GameObject;
@@ -27,11 +28,13 @@ struct CharacterDef {
     float groundCheckDistance = 0.3f;        // m below the feet that still count as ground
     float stepInterval = 0.5f;               // s between footstep sounds at a walk
     bool footstepSounds = true;
+    std::vector<std::string> deathSounds = {"punch"};  // clip names; one is picked per character
     RigColors colors;                        // the primitive shapes' colours
 };
 
-// Adds the body (rigid body, capsule, audio source), the humanoid rig with its animator and visuals,
-// the animation handler, the locomotion and the health to `root`, and names, tags and layers it.
+// Adds the body (rigid body, capsule, audio source), the humanoid rig with its animator, visuals and
+// ragdoll, the animation handler, the locomotion, the health and the ragdoll's helper and interactor to
+// `root`, and names, tags and layers it.
 void BuildCharacterBody(Engine::GameObject& root, const CharacterDef& def);
 
 }  // namespace Content::Characters

@@ -16,7 +16,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLoader.h"
 #include "game/player/PlayerNavigator.h"
-#include "game/player/RagdollHelper.h"
+#include "game/player/PlayerMonitor.h"
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
 #include "game/player/WeaponInventory.h"
@@ -43,6 +43,7 @@ void BuildHero(Engine::GameObject& root) {
     using namespace App::Player;
     BuildCharacterBody(root, CharacterDef{});
     root.AddComponent<PlayerNavigator>();
+    root.AddComponent<PlayerMonitor>();
     root.AddComponent<BikeDriver>().isPlayer = true;
     root.AddComponent<CarDriver>().isPlayer = true;
     root.AddComponent<BicycleDriver>().isPlayer = true;
@@ -55,7 +56,6 @@ void BuildHero(Engine::GameObject& root) {
     root.AddComponent<RopeController>();
     root.AddComponent<FlyController>();
     root.AddComponent<WeaponInventory>();
-    root.AddComponent<RagdollHelper>();
     root.AddComponent<CharacterModesHandler>();
     root.AddComponent<PlayerController>();
     root.AddComponent<PlayerLoader>();

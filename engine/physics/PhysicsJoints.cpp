@@ -43,6 +43,8 @@ void PhysicsWorld::JointChanged(Joint& j, bool newRestPose) {
 
 namespace {
 
+constexpr int JointSolverIterations = 20;
+
 // A frame whose `key` axis (0 = X, 2 = Z) points along `axis`.
 btQuaternion FrameAlong(const Vec3& axis, int key) {
     Vec3 a = SafeNormalize(axis, Vec3(1, 0, 0));
@@ -106,6 +108,9 @@ void PhysicsWorld::RebuildJoints() {
                         std::max(j.twistLimit, 0.0f) * Deg2Rad);
             s.constraint = std::move(c);
         }
+        // Joint chains (ragdolls) pass through their stops under hard blows at the world's default
+        // iteration count; twice that keeps a limb within a few degrees of its limit.
+        s.constraint->setOverrideNumSolverIterations(JointSolverIterations);
         w.world->addConstraint(s.constraint.get(), true);
     }
 }
