@@ -33,7 +33,9 @@ const char* RagdollStateName(RagdollState state) {
 
 namespace {
 
-// Pushes of the hips on a knocked-over or dead body.
+// Pushes of the hips on a knocked-over or dead body, which the joints share out over the whole body. A
+// shot and a blast strike at once (impulses, N·s); a kick shoves for one step (forces, N), so the body
+// folds and drops rather than flies.
 constexpr float PelvisMass = 8.0f;          // kg, while animated or ragdolled
 constexpr float PushedPelvisMass = 4.0f;    // kg, while a push throws the body
 constexpr float ShotPushScale = 15.0f;      // impulse per damage point
@@ -221,7 +223,7 @@ void RagdollHelper::AddForceBodyLife(float damage) {
     SetRagdolled(true);
     Engine::Rigidbody* rb = PelvisBody();
     if (!rb) return;
-    rb->AddForce(CameraView() * damage * KnockOverPushScale, Engine::ForceMode::Impulse);
+    rb->AddForce(CameraView() * damage * KnockOverPushScale);
     rb->AddExplosionForce(KnockOverBlast, GetTransform().Position(), BlastRadius, BlastUpwards);
 }
 
@@ -229,7 +231,7 @@ void RagdollHelper::Explosion(const Engine::Vec3& explosionPos) {
     Util::Health* health = Dead.Get();
     if (!health || !health->Dead()) return;
     MakePelvisPhysical(PushedPelvisMass);
-    if (Engine::Rigidbody* rb = PelvisBody()) rb->AddExplosionForce(ExplosionBlast, explosionPos, BlastRadius, BlastUpwards);
+    if (Engine::Rigidbody* rb = PelvisBody()) rb->AddExplosionForce(ExplosionBlast, explosionPos, BlastRadius, BlastUpwards, Engine::ForceMode::Impulse);
 }
 
 void RagdollHelper::ResetStates() {

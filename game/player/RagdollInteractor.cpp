@@ -36,6 +36,7 @@ void RagdollInteractor::OnCreate() {
     ragdollHelper = helper;
     health = CustomExtensions::GetComponentSafe<Util::Health>(o);
     audio = o.GetComponent<Engine::AudioSource>();
+    mainBody = o.GetComponent<Engine::Rigidbody>();
     if (helper) {
         if (Engine::GameObject* hips = helper->pelvis.Get()) hipsRigidbody = hips->GetComponent<Engine::Rigidbody>();
         ragdolledConnection = helper->OnRaggdolled.Connect([this](bool r) { HandleRagdolled(r); });
@@ -63,12 +64,19 @@ void RagdollInteractor::HandleCollision(const Engine::Collision& collision) {
     Engine::Rigidbody* otherBody = collision.rigidbody;
     Engine::GameObject* vehicle = &collision.collider->Owner();
     if (VehicleHitDamage(vehicle->GetTag().Name(), 1000.0f) <= 0.0f && otherBody) vehicle = &otherBody->Owner();
-    const float kmh = otherBody ? glm::length(otherBody->Velocity()) * 3.6f : 0.0f;
+    // The vehicle's speed as it struck, before the blow slowed it: the contact's relative velocity is
+    // taken at the start of the step, so add back this body's own velocity of that moment.
+    const float kmh = otherBody ? glm::length(collision.relativeVelocity + bodyVelocityBeforeStep) * 3.6f : 0.0f;
     const float damage = VehicleHitDamage(vehicle->GetTag().Name(), kmh);
     if (damage <= 0.0f) return;
     helper->SetRagdolled(true);
     if (Util::Health* h = health.Get()) h->ApplyDamage(damage, DamageTypes::HitByVehicle, vehicle);
     PlaySound();
+}
+
+void RagdollInteractor::OnPhysicsStep() {
+    Engine::Rigidbody* rb = mainBody.Get();
+    bodyVelocityBeforeStep = rb && !rb->IsKinematic() ? rb->Velocity() : Engine::Vec3(0.0f);
 }
 
 void RagdollInteractor::PlaySound() {

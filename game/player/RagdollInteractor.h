@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 
 #include <string>
@@ -58,6 +59,7 @@ public:
     void ResetStates() override;
     void OnCreate() override;
     void OnDestroy() override;
+    void OnPhysicsStep() override;
     void OnFrame() override;
     void OnDisable() override;
     void OnCollisionEnter(const Engine::Collision& collision) override { HandleCollision(collision); }
@@ -68,6 +70,8 @@ private:
     void HandleRagdolled(bool ragdolled);
     void PlaySound();
     Engine::Connection ragdolledConnection;
+    Engine::Handle<Engine::Rigidbody> mainBody;
+    Engine::Vec3 bodyVelocityBeforeStep{0.0f};  // the capsule's, for the vehicle's speed before the blow
 };
 
 }  // namespace App::Player

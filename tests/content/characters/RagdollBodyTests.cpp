@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Joint.h"
+#include "game/player/PlayerAnimatorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,136 @@ TEST(HumanoidRagdoll, AThrownBodyStaysHumanAndComesToRestWithinAFewSeconds) {
         b.Run(1.0f);
         EXPECT_LT(glm::length(b.HipsPosition() - still), 0.01f) << "at rest it stays put, no jitter";
     }
+}
+
+namespace {
+
+Vec3 Flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
+
+// Tips the standing body over (a positive pitch falls on the belly, a negative one on the back) and
+// turns the ragdoll on.
+void TipOver(Body& b, float pitch, float yaw) {
+    b.character->GetTransform().SetRotation(Engine::EulerToQuat({pitch, yaw, 0.0f}));
+    b.Run(Frame);
+    b.helper->SetRagdolled(true);
+}
+
+}  // namespace
+
+TEST(HumanoidRagdoll, StandsUpByTheSideTheHipsFaceAtTheHipsOnTheGroundFacingAlongTheBody) {
+    struct Case {
+        float pitch, yaw;
+        bool fromBack;
+    };
+    for (const Case c : {Case{-70, 0, true}, Case{70, 0, false}, Case{-70, 120, true}, Case{70, -45, false}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " yaw " << c.yaw);
+        Body b;
+        int offEvents = 0, doneEvents = 0;
+        auto offConn = b.helper->OnRaggdolled.Connect([&](bool on) { offEvents += on ? 0 : 1; });
+        auto doneConn = b.helper->OnStandUpDone.Connect([&] { ++doneEvents; });
+        const Vec3 standing = b.character->GetTransform().Position();
+        TipOver(b, c.pitch, c.yaw);
+        // The interactor stands a living body up after 2 s of lying.
+        const float lay = b.RunUntil(3.0f, [&] { return b.helper->state == App::Player::RagdollState::blendToAnim; });
+        EXPECT_NEAR(lay, 2.0f, 0.1f);
+        const Vec3 hips = b.helper->ragdolledHipPosition;
+        const Vec3 body = Flat(b.helper->ragdolledHeadPosition - b.helper->ragdolledFeetPosition);
+        b.Run(Frame);
+        auto* anim = b.character->GetComponent<App::Player::Definition::PlayerAnimatorHandler>();
+        EXPECT_EQ(anim->StandUpFromBackState.Running(), c.fromBack);
+        EXPECT_EQ(anim->StandUpFromBellyState.Running(), !c.fromBack);
+        const Engine::Transform& root = b.character->GetTransform();
+        // The root is put under the lying hips (the lying pose holds the hips a hand's width off the root),
+        // not left where the body stood.
+        EXPECT_LT(glm::length(Flat(root.Position() - hips)), 0.2f) << "the root is put where the hips lay";
+        EXPECT_GT(glm::length(Flat(root.Position() - standing)), 0.5f);
+        EXPECT_NEAR(root.Position().y, 0.0f, 0.02f) << "on the ground below them";
+        const Vec3 facing = glm::normalize(c.fromBack ? -body : body);
+        EXPECT_GT(glm::dot(Flat(root.Forward()), facing), 0.99f);
+        EXPECT_NEAR(root.Up().y, 1.0f, 1e-4f) << "upright";
+        EXPECT_TRUE(b.helper->StandingUp());
+
+        // The animation takes over within the blend time, the stand-up ends and he is in control again.
+        b.Run(0.5f);
+        EXPECT_EQ(b.helper->state, App::Player::RagdollState::animated);
+        const float rest = b.RunUntil(3.0f, [&] { return !b.helper->Ragdolled(); });
+        EXPECT_GE(rest, 0.0f);
+        EXPECT_FALSE(b.helper->StandingUp());
+        EXPECT_EQ(doneEvents, 1);
+        EXPECT_GT(offEvents, 1) << "the interactor re-asserts off while the stand-up plays";
+        EXPECT_TRUE(anim->GroundedState.Running());
+        // Re-asserting changed nothing: no second stand-up later.
+        b.Run(4.0f);
+        EXPECT_EQ(b.helper->state, App::Player::RagdollState::animated);
+        EXPECT_EQ(doneEvents, 1);
+        EXPECT_LT(glm::length(Flat(root.Position() - hips)), 0.3f);
+    }
+}
+
+TEST(HumanoidRagdoll, TheBlendFollowsTheRagdollPoseLinearlyIntoTheAnimation) {
+    Body b;
+    b.interactor->standUpBlocked = true;
+    TipOver(b, -70, 0);
+    b.Run(2.0f);
+    Engine::GameObject* hips = b.Bone(HumanBone::Hips);
+    const Engine::Quat lying = hips->GetTransform().Rotation();
+    b.helper->SetRagdolled(false);
+    b.Run(Frame);
+    // Just after: still the ragdoll's pose.
+    EXPECT_LT(Engine::AngleBetween(hips->GetTransform().Rotation(), lying), 5.0f);
+    b.Run(0.25f);
+    EXPECT_EQ(b.helper->state, App::Player::RagdollState::blendToAnim);
+    b.Run(0.25f + Frame);
+    EXPECT_EQ(b.helper->state, App::Player::RagdollState::animated) << "within ragdollToAnimationBlendTime";
+}
+
+TEST(HumanoidRagdoll, WritingTheStateItHasChangesNothingButIsAnnounced) {
+    Body b;
+    std::vector<bool> events;
+    auto conn = b.helper->OnRaggdolled.Connect([&](bool on) { events.push_back(on); });
+    b.helper->SetRagdolled(false);  // already animated
+    EXPECT_EQ(b.helper->state, App::Player::RagdollState::animated);
+    EXPECT_FALSE(b.helper->standUpStarted);
+    b.helper->SetRagdolled(true);
+    b.helper->SetRagdolled(true);
+    EXPECT_EQ(b.helper->state, App::Player::RagdollState::ragdolled);
+    EXPECT_EQ(events, (std::vector<bool>{false, true, true}));
+}
+
+TEST(HumanoidRagdoll, ResetReturnsALimpBodyToAnimatedAndItStaysUp) {
+    Body b;
+    b.helper->SetRagdolled(true);
+    b.Run(0.5f);
+    const Vec3 root = b.character->GetTransform().Position();
+    b.helper->ResetStates();
+    b.interactor->ResetStates();
+    b.health->ResetStates();
+    EXPECT_EQ(b.helper->state, App::Player::RagdollState::animated);
+    EXPECT_FALSE(b.helper->Ragdolled());
+    EXPECT_TRUE(b.animator->Enabled());
+    for (const auto& part : b.helper->bodyParts) EXPECT_TRUE(part.rigidbody->IsKinematic());
+    EXPECT_FALSE(b.character->GetComponent<Engine::Rigidbody>()->IsKinematic());
+    EXPECT_TRUE(b.character->GetComponent<Engine::Collider>()->Enabled());
+    // No stand-up snaps him somewhere 2 s later.
+    b.Run(3.0f);
+    EXPECT_EQ(b.helper->state, App::Player::RagdollState::animated);
+    EXPECT_FALSE(b.helper->standUpStarted);
+    EXPECT_LT(glm::length(b.character->GetTransform().Position() - root), 0.1f);
+}
+
+TEST(HumanoidRagdoll, WithNoGroundBelowTheRootKeepsItsHeight) {
+    Body b;
+    // A platform 5 m up; the body lies on it, then the platform goes before the stand-up.
+    Engine::GameObject& platform = b.Box("Platform", Vec3(0, 4.5f, 0), Vec3(20, 1, 20));
+    b.character->GetTransform().SetPosition(Vec3(0, 5, 0));
+    b.interactor->standUpBlocked = true;
+    b.Run(0.2f);
+    TipOver(b, -70, 0);
+    b.Run(3.0f);
+    ASSERT_GT(b.HipsPosition().y, 5.0f);
+    platform.SetActive(false);
+    b.ground->SetActive(false);
+    b.helper->SetRagdolled(false);
+    b.Run(Frame);
+    EXPECT_GT(b.character->GetTransform().Position().y, 4.8f) << "not teleported to height 0";
 }
