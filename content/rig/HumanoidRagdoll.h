@@ -8,7 +8,8 @@
 // it. Joint limits are measured from the bind pose (standing, arms hanging) and keep the limbs human:
 // knees and elbows bend one way, hips, shoulders, spine and neck swing within cones.
 //
-// Cost: a lying ragdoll is 11 bodies and 10 joints (see bench/physics/RagdollBench.cpp for the figure).
+// Cost: 11 bodies and 10 joints; about 35 us per physics step while it flies and tumbles, next to
+// nothing once it rests and sleeps (bench/content/characters/RagdollBench.cpp; budget 40 us).
 #include "engine/animation/HumanBone.h"
 
 #include <array>
