@@ -17,6 +17,8 @@
 #include "game/player/PlayerLoader.h"
 #include "game/player/PlayerNavigator.h"
 #include "game/player/PlayerMonitor.h"
+#include "game/player/drivers/VehicleHandleSensor.h"
+#include "game/ai/NavmeshWalker.h"
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
 #include "game/player/WeaponInventory.h"
@@ -33,6 +35,8 @@
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/RaycastHit.h"
 
 #include "engine/render/Camera.h"
@@ -41,7 +45,25 @@ namespace Content::Characters {
 
 void BuildHero(Engine::GameObject& root) {
     using namespace App::Player;
-    BuildCharacterBody(root, CharacterDef{});
+    const CharacterDef def;
+    BuildCharacterBody(root, def);
+    // The auto-walk to a vehicle door: an agent that only plans (on while walking), the obstacle others
+    // steer around (off while walking), the walker on a child, the handle sensor.
+    auto& agent = root.AddComponent<Engine::NavMeshAgent>();
+    agent.radius = def.capsuleRadius;
+    agent.height = def.capsuleHeight;
+    agent.updatePosition = false;
+    agent.updateRotation = false;
+    agent.stoppingDistance = 0.3f;
+    agent.SetEnabled(false);
+    auto& obstacle = root.AddComponent<Engine::NavMeshObstacle>();
+    obstacle.shape = Engine::NavObstacleShape::Capsule;
+    obstacle.radius = def.capsuleRadius;
+    obstacle.height = def.capsuleHeight;
+    obstacle.center = Engine::Vec3(0.0f, def.capsuleHeight * 0.5f, 0.0f);
+    root.AddComponent<VehicleHandleSensor>();
+    Engine::GameObject& ai = root.GetWorld().CreateObject("AI", &root);
+    ai.AddComponent<App::AI::NavmeshWalker>().SetEnabled(false);
     root.AddComponent<PlayerNavigator>();
     root.AddComponent<PlayerMonitor>();
     root.AddComponent<BikeDriver>().isPlayer = true;
@@ -81,9 +103,8 @@ Engine::GameObject* PlaceHero(Engine::Scene& scene) {
         Engine::Log::Warning("No '{}' marker in scene '{}'; the hero starts at the origin.",
                              App::Tags::PlayerInitPosition, scene.Name());
     }
-    Engine::GameObject* hero = world.Instantiate(HeroTemplatePath, at, facing);
-    if (!hero) return nullptr;
-
+    // The camera first: the hero's controller finds it when the hero is created (at once in a running
+    // scene).
     Engine::GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag(App::Tags::MainCamera);
     auto& camera = cam.AddComponent<Engine::Camera>();
@@ -91,6 +112,9 @@ Engine::GameObject* PlaceHero(Engine::Scene& scene) {
     camera.nearClipPlane = 0.2f;
     camera.farClipPlane = 600.0f;
     cam.AddComponent<Engine::AudioListener>();
+    Engine::GameObject* hero = world.Instantiate(HeroTemplatePath, at, facing);
+    if (!hero) return nullptr;
+
     auto& follow = cam.AddComponent<App::GUI::SimpleFollowCamera>();
     follow.target = hero;
     follow.obstacleMask = Engine::LayerBit(App::Layers::Default) | Engine::LayerBit(App::Layers::Climbable) |

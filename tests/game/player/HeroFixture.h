@@ -24,6 +24,7 @@
 #include "game/player/drivers/HelicopterDriver.h"
 
 #include "game/core/Health.h"
+#include "game/core/NavmeshWalkerTypes.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -63,6 +64,18 @@ inline const char* ControllerJson = R"({
   ]} ]
 })";
 
+// Stands in for the navigation walker: records what the auto-walk tells it.
+struct FakeWalker : Engine::Component, App::AI::INavmeshWalker {
+    int follows = 0, stops = 0;
+    Engine::GameObject* followed = nullptr;
+    void FollowTransform(Engine::Component*, Engine::GameObject* t, App::AI::NavmeshWalkerSpeed) override {
+        ++follows;
+        followed = t;
+    }
+    void Stop() override { ++stops; }
+    Engine::Component& WalkerComponent() override { return *this; }
+};
+
 struct World {
     Engine::World world{3};
     Engine::TouchControls* controls = nullptr;
@@ -74,6 +87,7 @@ struct World {
     App::Player::RagdollHelper* ragdoll = nullptr;
     App::Player::CarDriver* car = nullptr;
     App::Player::PlayerNavigator* navigator = nullptr;
+    FakeWalker* walker = nullptr;
     Engine::Rigidbody* body = nullptr;
     Engine::Animator* animator = nullptr;
 
@@ -116,6 +130,8 @@ struct World {
         locomotion->m_StepInterval = 0.5f;
         locomotion->m_FootstepSounds = {"footstep0", "footstep1", "footstep2"};
         h.AddComponent<App::Util::Health>();
+        walker = &world.CreateObject("AI", &h).AddComponent<FakeWalker>();
+        walker->SetEnabled(false);
         navigator = &h.AddComponent<App::Player::PlayerNavigator>();
         h.AddComponent<App::Player::BikeDriver>();
         car = &h.AddComponent<App::Player::CarDriver>();

@@ -97,14 +97,26 @@ TEST(PlayerController, VehicleButtonWhileDrivingStopsTheDriverAndDropsAJumpPress
     EXPECT_LT(w.body->Velocity().y, 0.5f) << "stepping out does not jump";
 }
 
-TEST(PlayerController, InputCancelsTheWalkToAVehicleDoor) {
+TEST(PlayerController, InputCancelsTheWalkToAVehicleDoorOnlyAfterItsFirstHalfSecond) {
     World w;
+    Engine::GameObject& handle = w.world.CreateObject("Handle");
+    handle.GetTransform().SetPosition({0.0f, 1.0f, 30.0f});
     w.Frames(5);
-    const int before = w.navigator->InterruptCount();
+    w.navigator->NavigateTo(&handle);
+    ASSERT_TRUE(w.navigator->Navigating());
+    EXPECT_EQ(w.walker->followed, &handle);
+    EXPECT_TRUE(w.walker->Enabled());
     w.Frames(3);
-    EXPECT_EQ(w.navigator->InterruptCount(), before) << "no input, no interrupt";
+    EXPECT_TRUE(w.navigator->Navigating()) << "no input, no interrupt";
+    const Engine::Vec3 at = w.Position();
+    w.Frames(20, 0.3f, 0.0f);
+    EXPECT_TRUE(w.navigator->Navigating()) << "input cannot cancel it in its first 0.5 s";
+    EXPECT_LT(glm::length(w.Position() - at), 0.1f) << "and the joystick does not move him while he is led";
     w.Frame(0.3f, 0.0f);
-    EXPECT_EQ(w.navigator->InterruptCount(), before + 1);
+    EXPECT_FALSE(w.navigator->Navigating());
+    EXPECT_FALSE(w.navigator->Enabled());
+    EXPECT_FALSE(w.walker->Enabled());
+    EXPECT_EQ(w.walker->stops, 1);
 }
 
 TEST(CharacterModesHandler, PriorityOfTheModes) {

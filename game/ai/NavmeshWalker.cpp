@@ -1,0 +1,169 @@
+#include "game/ai/NavmeshWalker.h"
+
+#include "game/core/CustomExtensions.h"
+#include "game/core/Tags.h"
+#include "game/player/CharacterControl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationWorld.h"
+
+#include <cmath>
+
+namespace App::AI {
+
+namespace {
+constexpr float OnNavmeshDistance = 1.0f;  // m
+constexpr float RePlanDistance = 0.2f;     // m the followed object may drift before a new plan
+constexpr float NearHero = 40.0f;          // m within which a pedestrian's walker updates every frame
+}  // namespace
+
+Engine::GameObject& NavmeshWalker::Root() const { return const_cast<Engine::GameObject&>(Owner()).Root(); }
+
+void NavmeshWalker::OnCreate() {
+    Engine::GameObject& root = Root();
+    agent = CustomExtensions::GetComponentSafe<Engine::NavMeshAgent>(root);
+    characterControl = CustomExtensions::GetComponentSafe<Player::CharacterControl>(root);
+    isPlayer = root.CompareTag(Tags::Player);
+    if (Engine::NavMeshAgent* a = agent.Get()) {
+        a->updatePosition = false;
+        a->updateRotation = false;
+    }
+    lastPosition = root.GetTransform().Position();
+}
+
+void NavmeshWalker::TryHandDestination() {
+    Engine::NavMeshAgent* a = agent.Get();
+    if (!a || !a->IsActiveAndEnabled() || !a->IsOnNavMesh()) return;
+    if (a->SetDestination(target)) agentDestinationSolved = true;
+}
+
+void NavmeshWalker::FollowTransform(Engine::Component* newCommander, Engine::GameObject* followed,
+                                    NavmeshWalkerSpeed newSpeed) {
+    speed = newSpeed;
+    state = NavmeshWalkerState::FollowTarget;
+    targetTransform = followed;
+    chaserTransform = nullptr;
+    target = followed ? followed->GetTransform().Position() : Root().GetTransform().Position();
+    commander = newCommander;
+    SetMode(NavmeshWalkerMode::Navmesh);
+    TryHandDestination();
+}
+
+void NavmeshWalker::Flee(Engine::Component* newCommander, Engine::GameObject* chaser) {
+    state = NavmeshWalkerState::Flee;
+    speed = NavmeshWalkerSpeed::RunFast;
+    targetTransform = nullptr;
+    chaserTransform = chaser;
+    commander = newCommander;
+    SetMode(NavmeshWalkerMode::Free);
+}
+
+void NavmeshWalker::ResetStates() {
+    state = NavmeshWalkerState::Stay;
+    speed = NavmeshWalkerSpeed::Stand;
+    commander = nullptr;
+    targetTransform = nullptr;
+    chaserTransform = nullptr;
+    agentDestinationSolved = false;
+    if (Engine::NavMeshAgent* a = agent.Get(); a && a->IsActiveAndEnabled() && a->IsOnNavMesh()) a->Stop();
+}
+
+void NavmeshWalker::Stop() {
+    if (state == NavmeshWalkerState::Stay) return;
+    ResetStates();
+    SendMove(Engine::Vec3(0.0f));
+}
+
+bool NavmeshWalker::CompareCommand(const Engine::Component* c, NavmeshWalkerState s) const {
+    return commander.Get() == c && state == s;
+}
+
+void NavmeshWalker::SetMode(NavmeshWalkerMode newMode) {
+    mode = newMode;
+    agentDestinationSolved = false;
+    Engine::NavMeshAgent* a = agent.Get();
+    if (newMode == NavmeshWalkerMode::Free && a && a->IsActiveAndEnabled() && a->IsOnNavMesh()) a->Stop();
+    if (isPlayer) return;  // the hero's turning is left to his locomotion
+    if (a) a->updateRotation = newMode == NavmeshWalkerMode::Navmesh;
+    if (Player::CharacterControl* c = characterControl.Get()) c->ApplyRotationForAI = newMode == NavmeshWalkerMode::Free;
+}
+
+bool NavmeshWalker::IsOnNavmesh() const {
+    const auto* nav = GetWorld().GetSystem<Engine::NavigationWorld>();
+    if (!nav) return false;
+    return nav->SamplePosition(Root().GetTransform().Position(), OnNavmeshDistance).hit;
+}
+
+void NavmeshWalker::SendMove(const Engine::Vec3& move) {
+    if (Player::CharacterControl* c = characterControl.Get()) c->Move(move, false, false);
+}
+
+void NavmeshWalker::OnFrame() {
+    if (!isPlayer) {
+        ++frames;
+        if (omezeni <= 0 || frames % omezeni != 0) return;
+    }
+    UpdateWalk();
+    if (isPlayer) return;
+    if (Engine::GameObject* h = hrac.Get()) distance = glm::length(h->GetTransform().Position() - Root().GetTransform().Position());
+    omezeni = distance < NearHero ? 1 : (kooficient != 0 ? 30 / kooficient : 0);
+}
+
+void NavmeshWalker::UpdateWalk() {
+    Engine::NavMeshAgent* a = agent.Get();
+    if (!a || !a->IsActiveAndEnabled()) return;
+    const Engine::Vec3 root = Root().GetTransform().Position();
+    if (a->HasPath()) a->SetNextPosition(root);
+    if (state != NavmeshWalkerState::Flee) {
+        if (state == NavmeshWalkerState::Stay) {
+            SendMove(Engine::Vec3(0.0f));
+            return;
+        }
+        const bool on = IsOnNavmesh();
+        if (on != (mode == NavmeshWalkerMode::Navmesh)) SetMode(on ? NavmeshWalkerMode::Navmesh : NavmeshWalkerMode::Free);
+    }
+    const float factor = NavmeshWalkerSpeedFactor(speed);
+    if (state == NavmeshWalkerState::FollowTarget) {
+        if (Engine::GameObject* t = targetTransform.Get()) {
+            const Engine::Vec3 at = t->GetTransform().Position();
+            if (glm::length(at - target) > RePlanDistance) {
+                target = at;
+                agentDestinationSolved = false;
+            }
+        }
+    }
+    if (mode == NavmeshWalkerMode::Free) {
+        Engine::Vec3 dir = target - root;
+        if (state == NavmeshWalkerState::Flee) {
+            Engine::GameObject* chaser = chaserTransform.Get();
+            dir = chaser ? root - chaser->GetTransform().Position() : Engine::Vec3(0.0f);
+        }
+        const float len = glm::length(dir);
+        if (len <= 0.00001f) {
+            SendMove(Engine::Vec3(0.0f));
+            return;
+        }
+        SendMove(Engine::Vec3(factor * dir.x / len, 0.0f, factor * dir.z / len));
+        return;
+    }
+    if ((state == NavmeshWalkerState::RandomWalk || state == NavmeshWalkerState::FollowTarget) && !agentDestinationSolved)
+        TryHandDestination();
+    if (a->IsOnNavMesh() && a->HasPath()) {
+        a->Resume();
+        a->speed = factor;
+    }
+    SendMove(a->DesiredVelocity());
+    if (a->HasPath() && !a->PathPending() && a->RemainingDistance() <= a->stoppingDistance) Stop();
+}
+
+void NavmeshWalker::OnPhysicsStep() {
+    const Engine::Vec3 p = Root().GetTransform().Position();
+    const float dt = GetTime().DeltaTime();
+    if (dt > 0.0f) lastVelocity = (p - lastPosition) / dt;
+    lastPosition = p;
+}
+
+}  // namespace App::AI
