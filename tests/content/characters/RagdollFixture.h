@@ -13,6 +13,7 @@
 #include "game/player/RagdollInteractor.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/PlaceholderClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -37,6 +38,7 @@ struct Body {
 
     explicit Body(const char* tag = App::Tags::Enemy, Engine::Vec3 at = Engine::Vec3(0.0f)) {
         Content::RegisterAllContent(world);
+        Engine::RegisterPlaceholderClips();  // the death sounds
         ground = &Box("Ground", Engine::Vec3(0, -0.5f, 0), Engine::Vec3(200, 1, 200));
         Engine::GameObject& cam = world.CreateObject("Main Camera");
         cam.SetTag(App::Tags::MainCamera);

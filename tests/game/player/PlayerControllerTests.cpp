@@ -112,6 +112,8 @@ TEST(PlayerController, InputCancelsTheWalkToAVehicleDoorOnlyAfterItsFirstHalfSec
     w.Frames(20, 0.3f, 0.0f);
     EXPECT_TRUE(w.navigator->Navigating()) << "input cannot cancel it in its first 0.5 s";
     EXPECT_LT(glm::length(w.Position() - at), 0.1f) << "and the joystick does not move him while he is led";
+    w.Frames(10);  // past the first half second
+    EXPECT_TRUE(w.navigator->Navigating());
     w.Frame(0.3f, 0.0f);
     EXPECT_FALSE(w.navigator->Navigating());
     EXPECT_FALSE(w.navigator->Enabled());
