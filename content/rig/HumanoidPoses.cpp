@@ -140,6 +140,13 @@ void RegisterAll() {
                                           {B::LeftLowerLeg, {100, 0, 0}}, {B::RightLowerLeg, {100, 0, 0}},
                                           {B::LeftFoot, {-40, 0, 0}}, {B::RightFoot, {-40, 0, 0}}});
     reg("Land", Tracks({{0.0f, crouch, {{B::Hips, hipsStand - Vec3(0, 0.25f, 0)}}}, {1.0f, standing, {{B::Hips, hipsStand}}}}));
+    // Landing at a run: a shallow dip in mid stride, so the legs carry on running out of it.
+    const Bones landStride = Merge(standing, {{B::Spine, {14, 0, 0}}, {B::LeftUpperLeg, {-35, 0, 0}}, {B::RightUpperLeg, {20, 0, 0}},
+                                              {B::LeftLowerLeg, {30, 0, 0}}, {B::RightLowerLeg, {55, 0, 0}},
+                                              {B::LeftUpperArm, {30, 0, -6}}, {B::RightUpperArm, {-30, 0, 6}},
+                                              {B::LeftLowerArm, {-60, 0, 0}}, {B::RightLowerArm, {-60, 0, 0}}});
+    reg("LandRun", Tracks({{0.0f, landStride, {{B::Hips, hipsStand - Vec3(0, 0.1f, 0)}}},
+                           {1.0f, Merge(landStride, {{B::Spine, {10, 0, 0}}}), {{B::Hips, hipsStand - Vec3(0, 0.04f, 0)}}}}));
     reg("Roll", Tracks({{0.0f, crouch}, {0.5f, Merge(crouch, {{B::Hips, {180, 0, 0}}, {B::Spine, {60, 0, 0}}, {B::Chest, {30, 0, 0}}})}, {1.0f, crouch}}));
     // Fighting.
     reg("FightIdle", Tracks({{0.0f, fightGuard}, {0.5f, Merge(fightGuard, {{B::Spine, {10, 0, 0}}})}, {1.0f, fightGuard}}));

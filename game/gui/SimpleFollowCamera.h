@@ -40,10 +40,10 @@ public:
     uint32_t obstacleMask = 0;      // layers that push the camera in (0: none)
     float cameraRadius = 0.25f;     // m kept between the camera and a wall (the near plane is 0.2 m)
     float thinObstacleWidth = 0.6f; // m: narrower colliders never pull the camera in
-    float propFadeRadius = 1.2f;    // m around the camera within which thin props are faded
+    float propFadeRadius = 2.0f;    // m around the camera within which thin props are faded
     float propOpacity = 0.25f;      // how opaque a faded prop is drawn
-    float fadeDistance = 1.2f;      // m from the focus: nearer, the hero is drawn faded
-    float hideDistance = 0.6f;      // m from the focus: nearer, the hero is not drawn
+    float fadeDistance = 1.6f;      // m from the focus: nearer, the hero is drawn faded
+    float hideDistance = 0.9f;      // m from the focus: nearer, the hero is not drawn
     Engine::Handle<Engine::GameObject> target;  // the hero; found by the "Player" tag when unset
 
     void OnCreate() override;

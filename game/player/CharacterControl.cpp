@@ -50,8 +50,8 @@ void CharacterControl::OnCreate() {
 bool CharacterControl::IsGroundedRaw(Engine::RaycastHit& hit) const {
     Engine::PhysicsWorld* physics = GetWorld().GetSystem<Engine::PhysicsWorld>();
     if (!physics) return false;
-    const Engine::Vec3 origin = GetTransform().Position() + Engine::WorldUp() * 0.1f;
-    return physics->Raycast(origin, -Engine::WorldUp(), hit, m_GroundCheckDistance, groundRaycastMask,
+    const Engine::Vec3 origin = GetTransform().Position() + Engine::WorldUp() * (0.1f + GroundRayLift);
+    return physics->Raycast(origin, -Engine::WorldUp(), hit, m_GroundCheckDistance + GroundRayLift, groundRaycastMask,
                             Engine::QueryTriggers::Ignore);
 }
 
@@ -67,6 +67,7 @@ void CharacterControl::CheckGroundStatus() {
     if (IsGroundedRaw(hit)) {
         m_IsGrounded = true;
         m_GroundNormal = hit.normal;
+        m_GroundHeight = hit.point.y;
         if (animator) animator->applyRootMotion = true;
     } else {
         m_IsGrounded = false;
@@ -95,6 +96,10 @@ void CharacterControl::Move(Engine::Vec3 move, bool crouch, bool jump) {
 
     if (m_IsGrounded) HandleGroundedMovement(crouch, jump);
     else HandleAirborneMovement();
+    if (!optimizedForAI) {
+        if (m_IsGrounded) KeepOnGround();
+        else StopAtGround();
+    }
     UpdateAnimator(local);
 }
 
@@ -121,6 +126,64 @@ void CharacterControl::HandleAirborneMovement() {
     if (localVelocity.z < 1.0f)
         rb->AddForce(GetTransform().Forward() * maxAirborneMoveForce * m_ForwardAmount, Engine::ForceMode::Force);
     m_GroundCheckDistance = rb->Velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.15f;
+}
+
+void CharacterControl::KeepOnGround() {
+    Engine::Rigidbody* rb = m_Rigidbody.Get();
+    Engine::PhysicsWorld* physics = GetWorld().GetSystem<Engine::PhysicsWorld>();
+    const float dt = GetTime().DeltaTime();
+    if (!rb || !physics || dt <= 0.0f) return;
+    const Engine::Vec3 at = GetTransform().Position();
+    Engine::Vec3 v = rb->Velocity();
+    const float radius = m_Capsule ? m_Capsule->Radius() : 0.3f;
+    // Where the capsule's rounded bottom comes to rest: over an edge it rolls round it rather than
+    // dropping through the corner.
+    float ground = m_GroundHeight;
+    {
+        const float r = std::max(radius - 0.01f, 0.01f);
+        Engine::RaycastHit hit;
+        if (physics->SphereCast(at + Engine::WorldUp() * (r + GroundRayLift), r, -Engine::WorldUp(), hit,
+                                GroundRayLift + m_GroundCheckDistance, groundRaycastMask, Engine::QueryTriggers::Ignore))
+            ground = at.y + GroundRayLift - hit.distance;
+    }
+    // A ledge where the capsule's front will be by the end of this step: rise onto it now, before the
+    // rounded bottom meets its edge (which would throw the body up and stop it).
+    const Engine::Vec3 flat(v.x, 0.0f, v.z);
+    const float speed = glm::length(flat);
+    if (speed > 0.05f && stepHeight > 0.0f) {
+        const Engine::Vec3 ahead = at + flat / speed * (radius + speed * dt + 0.05f);
+        Engine::RaycastHit hit;
+        if (physics->Raycast(ahead + Engine::WorldUp() * (stepHeight + 0.05f), -Engine::WorldUp(), hit,
+                             stepHeight + 0.1f, groundRaycastMask, Engine::QueryTriggers::Ignore) &&
+            hit.normal.y > 0.7f && hit.point.y > ground + 0.01f && hit.point.y <= at.y + stepHeight)
+            ground = hit.point.y + 0.005f;
+    }
+    // Bullet adds the world's gravity over the step; aim so that the step ends with the feet at `ground`.
+    const float g = std::abs(physics->Gravity().y);
+    v.y = (ground - at.y) / dt + g * dt;
+    rb->SetVelocity(v);
+}
+
+void CharacterControl::StopAtGround() {
+    Engine::Rigidbody* rb = m_Rigidbody.Get();
+    Engine::PhysicsWorld* physics = GetWorld().GetSystem<Engine::PhysicsWorld>();
+    const float dt = GetTime().DeltaTime();
+    if (!rb || !physics || dt <= 0.0f) return;
+    Engine::Vec3 v = rb->Velocity();
+    if (v.y >= 0.0f) return;
+    // Total gravity in the air: the world's plus the extra force queued above.
+    const float g = std::abs(physics->Gravity().y) * std::max(m_GravityMultiplier, 0.0f);
+    const float fall = -(v.y - g * dt) * dt;  // metres the feet would drop this step
+    const float radius = std::max((m_Capsule ? m_Capsule->Radius() : 0.3f) - 0.01f, 0.01f);
+    const Engine::Vec3 centre = GetTransform().Position() + Engine::WorldUp() * (radius + GroundRayLift);
+    Engine::RaycastHit hit;
+    if (!physics->SphereCast(centre, radius, -Engine::WorldUp(), hit, GroundRayLift + fall + 0.01f, groundRaycastMask,
+                             Engine::QueryTriggers::Ignore))
+        return;
+    const float drop = hit.distance - GroundRayLift;  // feet to surface; negative when already in it
+    if (drop > fall) return;
+    v.y = -drop / dt + g * dt;
+    rb->SetVelocity(v);
 }
 
 void CharacterControl::UpdateAnimator(const Engine::Vec3& localMove) {

@@ -43,7 +43,14 @@ public:
     bool footsSoundActive = false;
     std::vector<std::string> m_FootstepSounds;  // clip names; the first is the one played last
 
+    // Ledges (kerbs, steps) up to this high are walked up at any speed, without a hop or a stall: the
+    // body is lifted onto them in the step before it would reach them, and kept on the ground after.
+    float stepHeight = 0.3f;  // m
+
     static constexpr float k_Half = 0.5f;
+    // The ground ray starts this much higher than the spec'd 0.1 m above the feet (and is that much
+    // longer, so it ends at the same depth): a body that has sunk into the ground still finds it.
+    static constexpr float GroundRayLift = 0.5f;  // m
     static constexpr float KickGateDuration = 0.7f;  // s without footsteps after a kick
 
     bool ApplyRotationForAI = false;
@@ -73,6 +80,10 @@ private:
     void CheckGroundStatus();
     void HandleGroundedMovement(bool crouch, bool jump);
     void HandleAirborneMovement();
+    // Grounded, not jumping: this step ends with the feet on the ground below, or on the ledge ahead.
+    void KeepOnGround();
+    // Falling: a step that would carry the feet into the ground ends on its surface instead.
+    void StopAtGround();
     void UpdateAnimator(const Engine::Vec3& localMove);
     void ProgressStepCycle(float speed);
     void PlayFootStepAudio();
@@ -83,6 +94,7 @@ private:
     Engine::Handle<Definition::PlayerAnimatorHandler> animatorHandler;
     Engine::Handle<Engine::AudioSource> m_AudioSource;
     bool m_IsGrounded = false;
+    float m_GroundHeight = 0.0f;  // world y of the ground the last ray found
     float m_OrigGroundCheckDistance = 0.1f;
     float m_TurnAmount = 0.0f;     // radians
     float m_ForwardAmount = 0.0f;

@@ -1,0 +1,86 @@
+#pragma once
+// The real hero (rig, clips, controller, follow camera) in a small yard: flat ground, a 0.15 m kerb and
+// a wall, stepped by hand (tests) or drawn (the shot tool).
+#include "content/ContentRegistry.h"
+#include "content/characters/HeroTemplate.h"
+
+#include "game/core/Layers.h"
+#include "game/core/Tags.h"
+#include "game/gui/SimpleFollowCamera.h"
+#include "game/player/CharacterControl.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/SceneLoader.h"
+#include "engine/platform/SceneRegistry.h"
+
+#include <cmath>
+
+namespace HeroYard {
+
+using Engine::Vec3;
+
+constexpr float Step = 0.02f;       // one physics step per frame: every step is sampled
+constexpr float KerbStart = 20.0f;  // z of the kerb's face; the raised slab runs to z = 40
+constexpr float KerbHeight = 0.15f;
+constexpr float WallZ = -6.0f;      // the wall's face, behind the start
+
+struct Yard {
+    Engine::World world{5};
+    Engine::TouchControls* kit = nullptr;
+    Engine::GameObject* hero = nullptr;
+    App::Player::CharacterControl* locomotion = nullptr;
+    Engine::Rigidbody* body = nullptr;
+    Engine::Animator* animator = nullptr;
+    App::GUI::SimpleFollowCamera* camera = nullptr;
+
+    explicit Yard(Vec3 start = Vec3(0.0f), float yaw = 0.0f) {
+        Content::RegisterAllContent(world);
+        Engine::SceneRegistry::Register("HeroYard", -1, [start, yaw](Engine::Scene& s) {
+            auto box = [&](const char* name, int layer, Vec3 centre, Vec3 size) -> Engine::GameObject& {
+                Engine::GameObject& o = s.CreateObject(name);
+                o.SetLayer(layer);
+                o.GetTransform().SetPosition(centre);
+                o.AddComponent<Engine::BoxCollider>().SetSize(size);
+                return o;
+            };
+            box("Ground", App::Layers::Ground, {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 200.0f});
+            box("Kerb", App::Layers::Ground, {0.0f, KerbHeight * 0.5f, KerbStart + 10.0f}, {40.0f, KerbHeight, 20.0f});
+            box("Wall", App::Layers::Climbable, {0.0f, 5.0f, WallZ - 1.0f}, {40.0f, 10.0f, 2.0f});
+            Engine::GameObject& marker = s.CreateObject("PlayerInitPosition");
+            marker.SetTag(App::Tags::PlayerInitPosition);
+            marker.GetTransform().SetPositionAndRotation(start, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
+            Content::Characters::PlaceHero(s);
+        });
+        Engine::SceneLoader::Of(world).LoadScene("HeroYard");
+        kit = &Engine::TouchControls::Of(world);
+        hero = world.FindWithTag(App::Tags::Player);
+        if (!hero) return;
+        locomotion = hero->GetComponent<App::Player::CharacterControl>();
+        body = hero->GetComponent<Engine::Rigidbody>();
+        animator = hero->GetComponentInChildren<Engine::Animator>();
+        if (Engine::GameObject* cam = world.FindWithTag(App::Tags::MainCamera))
+            camera = cam->GetComponent<App::GUI::SimpleFollowCamera>();
+    }
+    void Frame(float forward = 0.0f, bool jump = false, float dt = Step) {
+        kit->BeginFrame();
+        kit->SetAxis("VerticalJoystick", forward, Engine::InputSource::Script);
+        kit->SetButton("JumpButton", jump, Engine::InputSource::Script);
+        world.Tick(dt);
+    }
+    Vec3 Position() const { return hero->GetTransform().Position(); }
+    float Speed() const { return std::hypot(body->Velocity().x, body->Velocity().z); }
+    bool InState(const char* path) const {
+        return animator->GetCurrentAnimatorStateInfo(0).fullPathHash == Engine::AnimatorHash(path);
+    }
+    // Height of the ground under the hero's centre.
+    float GroundBelow() const {
+        return Position().z >= KerbStart && Position().z <= KerbStart + 20.0f ? KerbHeight : 0.0f;
+    }
+};
+
+}  // namespace HeroYard
