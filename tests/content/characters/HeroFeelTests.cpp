@@ -140,11 +140,15 @@ TEST(HeroFeel, BackedAgainstAWallTheCameraStaysOutOfItAndHidesTheHeroWhenItComes
         EXPECT_GE(cam.z, WallZ + 0.2f) << "in front of the wall, not in it";
         EXPECT_GE(y.camera->DrawnPosition().z, WallZ + 0.2f);
         EXPECT_LE(y.camera->FocusDistance(), y.camera->distance + 1e-3f);
-        if (c.gap > 6.0f) EXPECT_NEAR(y.camera->FocusDistance(), y.camera->distance, 0.01f) << "nothing in the way";
+        if (c.gap > 6.0f) {
+            EXPECT_NEAR(y.camera->FocusDistance(), y.camera->distance, 0.01f) << "nothing in the way";
+        }
         EXPECT_GE(y.camera->TargetOpacity(), c.minOpacity);
         EXPECT_LE(y.camera->TargetOpacity(), c.maxOpacity);
         // Never inside the hero's body while he is drawn.
         const float fromAxis = std::hypot(cam.x - y.Position().x, cam.z - y.Position().z);
-        if (fromAxis < 0.4f) EXPECT_EQ(y.camera->TargetOpacity(), 0.0f);
+        if (fromAxis < 0.4f) {
+            EXPECT_EQ(y.camera->TargetOpacity(), 0.0f);
+        }
     }
 }
