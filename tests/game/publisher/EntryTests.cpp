@@ -1,0 +1,65 @@
+// The entry object: its scene loader behind the loading page, and the more-games button.
+#include "PublisherFixture.h"
+
+#include "engine/platform/SceneLoader.h"
+#include "engine/platform/SceneRegistry.h"
+#include "game/publisher/SceneComponent.h"
+
+namespace {
+
+using PublisherTest::PublisherWorld;
+
+using Entry = PublisherWorld;
+
+// The page shows while the scene loads (at least the loader's minimum frames) and hides when it is done;
+// the object to keep survives the scene change.
+TEST_F(Entry, TheNextSceneLoadsBehindTheLoadingPage) {
+    Engine::SceneRegistry::Register("PublisherTestGame", 41, [](Engine::Scene& s) { s.CreateObject("GameThing"); });
+    Kovra::SceneComponent* loader = Kovra::GameEntry::Scene.Get();
+    ASSERT_NE(loader, nullptr);
+    Engine::GameObject& page = world->CreateObject("pag_Advise", &Kovra::GameEntry::Scene->Owner());
+    page.SetActive(false);
+    Engine::GameObject& keep = world->CreateObject("mysdk");
+    Engine::Handle<Engine::GameObject> keepHandle(keep);
+    loader->pag_Advise = &page;
+    loader->mysdk = &keep;
+    world->DontDestroyOnLoad(Kovra::GameEntry::Scene->Owner().Root());
+
+    ASSERT_TRUE(loader->LoadSceneAsync(41));
+    EXPECT_TRUE(loader->IsID);
+    EXPECT_TRUE(page.ActiveSelf());
+    int frames = 0;
+    while (loader->Loading() && frames < 100) {
+        EXPECT_TRUE(page.ActiveSelf());
+        Step();
+        ++frames;
+    }
+    EXPECT_GE(frames, Engine::SceneLoader::Of(*world).minimumFrames);
+    EXPECT_FALSE(page.ActiveSelf());
+    EXPECT_EQ(world->ActiveScene().Name(), "PublisherTestGame");
+    EXPECT_NE(world->FindByName("GameThing"), nullptr);
+    EXPECT_TRUE(keepHandle);
+
+    Engine::LogCapture log;
+    EXPECT_FALSE(loader->LoadSceneAsync("NoSuchScene"));
+    EXPECT_FALSE(loader->IsID);
+    EXPECT_FALSE(page.ActiveSelf());
+    EXPECT_GT(log.Count(Engine::LogLevel::Error), 0);
+}
+
+// The more-games button shows on the OPPO channel only.
+TEST_F(Entry, TheMoreGamesButtonShowsOnOppoOnly) {
+    for (int channel : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(channel);
+        Kovra::PlatformMessage::mChannel = channel;
+        Engine::GameObject& o = world->CreateObject("Ads");
+        auto& manager = o.AddComponent<Kovra::ADParam::Admanager>();
+        Engine::GameObject& button = world->CreateObject("moreBtn");
+        manager.moreBtn = &button;
+        world->FlushCreations();
+        Step();
+        EXPECT_EQ(button.ActiveSelf(), channel == 1);
+    }
+}
+
+}  // namespace
