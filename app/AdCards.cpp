@@ -118,6 +118,7 @@ void AdCardView::Show(Kind kind, std::function<void(bool)> finished) {
             // A new video replaces one still running: that one was not watched to the end.
             if (auto old = std::exchange(videoFinished, std::move(finished))) old(false);
             videoLeft = VideoSeconds;
+            if (GameObject* o = native.Get()) o->SetActive(false);  // the video plays full screen
             if (GameObject* o = video.Get()) o->SetActive(true);
             break;
     }

@@ -9,6 +9,7 @@
 #include "game/core/ObjectsStateDump.h"
 #include "game/player/PlayerCommands.h"
 #include "game/economy/SaveCommands.h"
+#include "game/publisher/PublisherCommands.h"
 
 #include <fmt/format.h>
 
@@ -24,6 +25,7 @@ void RegisterAllCommands() {
     App::RegisterCoreCommands();
     App::Player::RegisterPlayerCommands();
     App::SaveSystem::RegisterSaveCommands();
+    Kovra::RegisterPublisherCommands();
 }
 
 }  // namespace

@@ -223,11 +223,9 @@ void ADSDK::Reward(std::function<void()> callback) {
 void ADSDK::RewardCoin() {
     // Reaches the money through the wiring's payer, looked up when the video has been watched.
     Reward([] {
-        if (!payCoins) {
-            Engine::Log::Error("RewardCoin: nothing pays the {} coins.", RewardCoinAmount);
-            return;
-        }
-        if (payCoins(RewardCoinAmount)) coinsRewarded += RewardCoinAmount;
+        coinsRewarded += RewardCoinAmount;
+        if (!payCoins) Engine::Log::Error("RewardCoin: nothing pays the {} coins.", RewardCoinAmount);
+        else payCoins(RewardCoinAmount);  // logs why when there is no save to pay into
     });
 }
 

@@ -61,7 +61,8 @@ public:
     static inline std::function<bool(int32_t coins)> payCoins;
 
     // Counters since start for the state dump: asks (calls of ShowBannerAd, ShowNativeAd, Reward), the
-    // game time of the last ask of each, coins paid, and the log text of the last refusal ("" if none).
+    // game time of the last ask of each, coins rewarded by watched videos (handed to payCoins), and the
+    // log text of the last refusal ("" if none).
     static inline uint64_t bannerRequests = 0;
     static inline uint64_t nativeRequests = 0;
     static inline uint64_t videoRequests = 0;

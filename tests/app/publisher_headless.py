@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The publisher layer in the real game, headless: 200 s of game time with the default store peer (the
-banner and native loops ask every 30 s), a peer file that changes the channel, a refused peer file, and
-the injected clock inside the working hours of ad parameters that block them."""
+"""The publisher layer in the real game, headless, over 200 s of game time: a store peer file that changes
+the channel and sends messages of its own, a refused peer file, and the injected clock inside and after
+the working hours of ad parameters that block them. (The default peer's loops and rewards are the
+scenario tests/scenarios/publisher_ads.txt.)"""
 import json
 import os
 import shutil
@@ -36,19 +37,6 @@ def check(what, got, want):
         sys.exit(f'{what}: {got!r}, expected {want!r}')
     print(f'{what}: {got!r}')
 
-
-d, _ = run()
-ads, bridge = d['ads'], d['bridge']
-check('default channel', ads['channel'], 2)
-check('isMiniGame', ads['isMiniGame'], False)
-check('isNative', ads['isNative'], True)
-check('banner asks in 200 s', ads['bannerRequests'], 7)
-check('native asks in 200 s', ads['nativeRequests'], 7)
-check('last banner ask at 180 s', round(ads['lastBannerAt'] / 30), 6)
-check('last native ask at 180 s', round(ads['lastNativeAt'] / 30), 6)
-check('banner and native messages sent', bridge['sent'], 14)
-check('nothing blocked', ads['lastBlockReason'], '')
-check('nothing dropped', bridge['dropped'], 0)
 
 # A peer file: the Huawei channel, and an unsolicited out-of-range id and a broken text (both dropped).
 peer = os.path.join(scratch.name, 'peer.json')
