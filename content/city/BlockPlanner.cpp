@@ -80,7 +80,7 @@ Frontage FrontOf(const Rect& block, int side) {
 
 class Planner {
 public:
-    Planner(const BlockPlanner& cfg, CityLayout& c, Engine::Random& r) : cfg(cfg), c(c), r(r) {
+    Planner(const BlockPlanner& config, CityLayout& city, Engine::Random& random) : cfg(config), c(city), r(random) {
         hw = c.roadWidth * 0.5f;
         pw = c.pavementWidth;
         kerbSide = hw + pw;  // distance from a centre line to the inner edge of its pavement

@@ -49,7 +49,7 @@ CityNavmeshLoad& PreloadedNavmesh() {
 
 class Builder {
 public:
-    Builder(Engine::Scene& scene, const CityLayout& city) : scene(scene), city(city) {}
+    Builder(Engine::Scene& target, const CityLayout& layout) : scene(target), city(layout) {}
 
     void Run() {
         DefineCityTags();

@@ -35,7 +35,7 @@ namespace {
 
 class Checker {
 public:
-    Checker(const RoadGraph& g, const RoadGraphRules& r) : g(g), r(r) {}
+    Checker(const RoadGraph& graph, const RoadGraphRules& rules) : g(graph), r(rules) {}
 
     std::vector<GraphProblem> Run() {
         if (!CheckIds()) return out;  // the rest would index out of range

@@ -18,7 +18,7 @@ public:
 
 class NullAudioDevice : public AudioDevice {
 public:
-    explicit NullAudioDevice(int rate = 44100) : rate(rate) {}
+    explicit NullAudioDevice(int sampleRate = 44100) : rate(sampleRate) {}
     bool IsNull() const override { return true; }
     int SampleRate() const override { return rate; }
     std::string Name() const override { return "null"; }

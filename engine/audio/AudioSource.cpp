@@ -48,8 +48,8 @@ void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
         Log::Warning("PlayOneShot on '{}' was called with no clip.", Owner().Name());
         return;
     }
-    VoiceId id = audio->Mixer().Play(std::move(oneShot), audio->ParamsFor(*this, volumeScale, false));
-    if (id) oneShots.push_back({id, volumeScale});
+    VoiceId shot = audio->Mixer().Play(std::move(oneShot), audio->ParamsFor(*this, volumeScale, false));
+    if (shot) oneShots.push_back({shot, volumeScale});
 }
 
 bool AudioSource::IsPlaying() const { return audio && voice && audio->Mixer().IsPlaying(voice); }

@@ -11,7 +11,8 @@ namespace {
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    SdlAudioDevice(SDL_AudioDeviceID id, int rate, std::string driver) : id(id), rate(rate), driver(std::move(driver)) {}
+    SdlAudioDevice(SDL_AudioDeviceID device, int sampleRate, std::string driverName)
+        : id(device), rate(sampleRate), driver(std::move(driverName)) {}
     ~SdlAudioDevice() override {
         SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

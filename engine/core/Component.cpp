@@ -30,8 +30,8 @@ RoutineId Component::StartRoutine(Routine routine) {
     return owner->GetWorld().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) {
-    if (owner) owner->GetWorld().StopRoutine(id);
+void Component::StopRoutine(RoutineId routine) {
+    if (owner) owner->GetWorld().StopRoutine(routine);
 }
 
 void Component::StopAllRoutines() {

@@ -16,7 +16,7 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner(&owner) {}
+    explicit Transform(GameObject& object) : owner(&object) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 

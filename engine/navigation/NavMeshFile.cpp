@@ -65,7 +65,7 @@ public:
 
 class Reader {
 public:
-    Reader(const uint8_t* p, size_t n) : p(p), n(n) {}
+    Reader(const uint8_t* data, size_t size) : p(data), n(size) {}
     template <class T>
     bool Get(T& v) {
         if (n - at < sizeof(T)) return false;

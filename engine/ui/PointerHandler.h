@@ -28,7 +28,7 @@ constexpr uint8_t Down = 1, Up = 2, Click = 4, Drag = 8, All = 15;
 
 class PointerHandler : public Component {
 public:
-    explicit PointerHandler(uint8_t takes = PointerEvents::All) : takes(takes) {}
+    explicit PointerHandler(uint8_t events = PointerEvents::All) : takes(events) {}
     bool Takes(uint8_t kind) const { return (takes & kind) != 0; }
 
     virtual void OnPointerDown(const PointerEventData&) {}

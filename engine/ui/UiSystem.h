@@ -29,7 +29,7 @@ public:
     void SetScreenSize(glm::vec2 pixels);
     glm::vec2 ScreenSize() const { return screen; }
     // The font labels use (default: Font::Default()).
-    void SetFont(Font* font) { this->font = font; }
+    void SetFont(Font* newFont) { font = newFont; }
     Font& GetFont() const;
 
     float dragThreshold = 10.0f;  // pixels a pressed pointer moves before a drag begins

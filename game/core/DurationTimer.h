@@ -6,7 +6,7 @@ namespace App {
 
 class DurationTimer {
 public:
-    explicit DurationTimer(bool useFixedTime = false) : useFixedTime(useFixedTime) {}
+    explicit DurationTimer(bool fixedTime = false) : useFixedTime(fixedTime) {}
 
     void Run(float duration);            // start or restart
     void Stop() { doneAt = -1.0f; }

@@ -21,7 +21,7 @@ class AbstractSaveEntity {
 public:
     using EntityEventHandler = std::function<void(AbstractSaveEntity&)>;
 
-    explicit AbstractSaveEntity(Engine::PreferenceStore& store) : store(&store) {}
+    explicit AbstractSaveEntity(Engine::PreferenceStore& preferences) : store(&preferences) {}
     virtual ~AbstractSaveEntity() = default;
     AbstractSaveEntity(const AbstractSaveEntity&) = delete;
     AbstractSaveEntity& operator=(const AbstractSaveEntity&) = delete;

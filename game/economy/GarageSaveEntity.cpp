@@ -2,8 +2,8 @@
 
 namespace App::SaveSystem {
 
-GarageSaveEntity::GarageSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& store)
-    : AbstractSaveEntity(store) {
+GarageSaveEntity::GarageSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& preferences)
+    : AbstractSaveEntity(preferences) {
     GenerateEntityKey(parentKey, key);
     Field("vehicleInside", vehicleInside, false);
     Field("prefabTid", templateTid);

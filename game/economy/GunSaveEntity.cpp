@@ -3,8 +3,8 @@
 namespace App::SaveSystem {
 
 GunSaveEntity::GunSaveEntity(std::string_view parentKey, std::string_view key, App::GunType gunType, bool isGrenade,
-                             Engine::PreferenceStore& store)
-    : AbstractSaveEntity(store), GunType(gunType), IsGrenade(isGrenade) {
+                             Engine::PreferenceStore& preferences)
+    : AbstractSaveEntity(preferences), GunType(gunType), IsGrenade(isGrenade) {
     GenerateEntityKey(parentKey, key);
     Field("buyed", buyed, IsGrenade);
     Field("ammo", ammo);

@@ -6,8 +6,8 @@
 
 namespace App::SaveSystem {
 
-PlayerSaveEntity::PlayerSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& store)
-    : AbstractSaveEntity(store) {
+PlayerSaveEntity::PlayerSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& preferences)
+    : AbstractSaveEntity(preferences) {
     GenerateEntityKey(parentKey, key);
     Field("score", score);
     Field("characterIndex", characterIndex);
@@ -17,10 +17,10 @@ PlayerSaveEntity::PlayerSaveEntity(std::string_view parentKey, std::string_view 
     Field("wearedClothes", wearedClothes);
     for (int i = 0; i < GarageCount; ++i)
         garages[static_cast<size_t>(i)] =
-            std::make_unique<GarageSaveEntity>(entityKey, "garage" + std::to_string(i), store);
+            std::make_unique<GarageSaveEntity>(entityKey, "garage" + std::to_string(i), preferences);
     auto addGun = [&](App::GunType t, bool isGrenade) {
         guns.emplace_back(t, std::make_unique<GunSaveEntity>(entityKey, "Gun@" + std::string(GunTypeName(t)), t,
-                                                             isGrenade, store));
+                                                             isGrenade, preferences));
     };
     for (App::GunType t : GunTypes) addGun(t, false);
     for (App::GunType t : GrenadeTypes) addGun(t, true);

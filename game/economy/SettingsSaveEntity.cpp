@@ -2,8 +2,8 @@
 
 namespace App::SaveSystem {
 
-SettingsSaveEntity::SettingsSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& store)
-    : AbstractSaveEntity(store) {
+SettingsSaveEntity::SettingsSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& preferences)
+    : AbstractSaveEntity(preferences) {
     GenerateEntityKey(parentKey, key);
     Field("screenSensitivyX", screenSensitivyX, DefaultSensitivity);
     Field("screenSensitivyY", screenSensitivyY, DefaultSensitivity);

@@ -8,7 +8,7 @@ namespace App::Weapons {
 
 struct GunLoad {
     GunLoad() = default;
-    GunLoad(GunType gunType, int32_t ammo, int32_t reserveAmmo) : gunType(gunType), ammo(ammo), reserveAmmo(reserveAmmo) {}
+    GunLoad(GunType type, int32_t inWeapon, int32_t reserve) : gunType(type), ammo(inWeapon), reserveAmmo(reserve) {}
 
     // Magazine plus reserve; saturates instead of overflowing.
     int32_t GetTotalAmmo() const;

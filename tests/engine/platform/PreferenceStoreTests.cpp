@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenStore,
                                            BrokenFile{"HeaderSmashed", HeaderSmashed},
                                            BrokenFile{"ForeignTable", ForeignTable},
                                            BrokenFile{"IsADirectory", IsADirectory}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PreferenceStore, BrokenStoreIsReplacedByTheLastGoodBackup) {
     TempDir dir;

@@ -20,7 +20,7 @@ constexpr float Frame = 1.0f / 60.0f;
 
 struct Wheel : Component {};
 struct Counter : Component, App::Spawn::IResetable {
-    explicit Counter(std::vector<std::string>* order = nullptr, std::string n = {}) : order(order), name(std::move(n)) {}
+    explicit Counter(std::vector<std::string>* log = nullptr, std::string n = {}) : order(log), name(std::move(n)) {}
     void ResetStates() override {
         ++resets;
         if (order) order->push_back(name);
