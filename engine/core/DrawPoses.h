@@ -25,7 +25,7 @@ class World;
 
 class DrawPoses final : public WorldSystem {
 public:
-    explicit DrawPoses(World& world) : world(world) {}
+    explicit DrawPoses(World& owner) : world(owner) {}
     static DrawPoses& Of(World& world);
 
     // Physics, at the start of every step: the motions of the previous step are forgotten.

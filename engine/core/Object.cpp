@@ -34,17 +34,17 @@ Object::Object() {
         t.slots.push_back({});
     }
     t.slots[index].object = this;
-    id = {index, t.slots[index].generation};
+    objectId = {index, t.slots[index].generation};
     ++t.live;
 }
 
 Object::~Object() {
     Table& t = Objects();
-    Slot& s = t.slots[id.index];
+    Slot& s = t.slots[objectId.index];
     s.object = nullptr;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
-    t.freeSlots.push_back(id.index);
+    t.freeSlots.push_back(objectId.index);
     --t.live;
 }
 

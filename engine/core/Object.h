@@ -20,14 +20,14 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    ObjectId Id() const { return id; }
+    ObjectId Id() const { return objectId; }
 
     // The live object with this id, or nullptr.
     static Object* Resolve(ObjectId id);
     static uint32_t LiveCount();
 
 private:
-    ObjectId id;
+    ObjectId objectId;  // not "id": every component method may name a local id
 };
 
 template <class T>

@@ -38,7 +38,7 @@ public:
         bool hasInsterVideo;           // event 8
     };
 
-    explicit VendorSDKComponent(const Vendor& vendor) : vendor(vendor) {}
+    explicit VendorSDKComponent(const Vendor& kind) : vendor(kind) {}
 
     // Stored callbacks; a new request of a kind replaces the stored one.
     ResultCallback ADInitCallback;
