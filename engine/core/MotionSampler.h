@@ -18,7 +18,7 @@ class World;
 
 class MotionSampler final : public WorldSystem {
 public:
-    explicit MotionSampler(World& world) : world(&world) {}
+    explicit MotionSampler(World& owner) : world(&owner) {}
     static MotionSampler& Of(World& world);
 
     // Starts at rest at the object's current position; watching twice changes nothing.
