@@ -8,7 +8,9 @@ PreferenceCommitter::PreferenceCommitter(PreferenceStore* s) : store(s ? s : &Pr
 
 PreferenceCommitter::~PreferenceCommitter() { CommitNow(); }
 
-void PreferenceCommitter::EndOfFrame() { CommitNow(); }
+void PreferenceCommitter::EndOfFrame() {
+    if (store->CommitInBackground() > 0) ++commits;
+}
 
 void PreferenceCommitter::SceneUnloading(Scene&) { CommitNow(); }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Commits the preference store once per frame, at the end of phase 7, and before a scene is unloaded
-// (scene change) and when the world shuts down (exit). Pausing code commits at once with
-// `world.GetOrAddSystem<PreferenceCommitter>().CommitNow()` so that a process suspended while paused
-// keeps what was written.
+// (scene change) and when the world shuts down (exit). The frame's commit hands the changes to the store's
+// writer thread and never waits for the disk; the scene-change and exit commits wait until the changes
+// are in the file. Pausing code commits at once with
+// `world.GetOrAddSystem<PreferenceCommitter>().CommitNow()` (which waits too) so that a process
+// suspended while paused keeps what was written.
 //
 //   world.GetOrAddSystem<Engine::PreferenceCommitter>();            // the process-wide store
 //   world.GetOrAddSystem<Engine::PreferenceCommitter>(&myStore);    // tests
@@ -20,9 +22,9 @@ public:
     void EndOfFrame() override;
     void SceneUnloading(Scene&) override;
 
-    // Returns the number of changes written.
+    // Writes everything buffered and waits for it; returns the number of changes written.
     int CommitNow();
-    int CommitCount() const { return commits; }  // commits that wrote something
+    int CommitCount() const { return commits; }  // commits that wrote or handed over something
 
 private:
     PreferenceStore* store;

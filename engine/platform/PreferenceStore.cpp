@@ -4,13 +4,22 @@
 
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 namespace Engine {
@@ -114,6 +123,116 @@ void RemoveQuietly(const std::string& path) {
     fs::remove(path, ec);
 }
 
+// Size in bytes, or -1 when the path is missing or not a regular file.
+long long RegularFileSize(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return -1;
+    const auto size = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
+
+// Changes in key order; an empty optional is a deletion.
+struct Batch {
+    std::map<std::string, std::optional<Value>, std::less<>> changes;
+    bool clear = false;  // delete-all, applied before the changes
+
+    int Size() const { return static_cast<int>(changes.size()) + (clear ? 1 : 0); }
+    bool Empty() const { return changes.empty() && !clear; }
+    void Reset() {
+        changes.clear();
+        clear = false;
+    }
+    bool Deletes() const {
+        if (clear) return true;
+        for (const auto& [key, change] : changes)
+            if (!change) return true;
+        return false;
+    }
+    // Puts the changes of a later batch on top of this one.
+    void Absorb(Batch&& newer) {
+        if (newer.clear || Empty()) {
+            changes.swap(newer.changes);
+            clear = newer.clear;
+        } else {
+            changes.merge(newer.changes);  // moves the keys this batch lacks; the rest stay in newer
+            for (auto& [key, change] : newer.changes) changes[key] = std::move(change);
+        }
+        newer.Reset();
+    }
+};
+
+// What a backup file beside the store is good for.
+enum class BackupState {
+    Missing,
+    Usable,      // passes the store's checks
+    Damaged,     // not a store: may be replaced
+    Unreadable,  // exists but cannot be checked now (permissions, locked, I/O error): left alone
+};
+
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // no preferences table, or a foreign one
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Checks a backup the way the store itself is checked, and counts its entries.
+BackupState InspectBackup(const std::string& bak, int* entries = nullptr) {
+    if (entries) *entries = 0;
+    std::error_code ec;
+    const fs::file_status st = fs::status(bak, ec);
+    if (ec || !fs::exists(st)) return ec && ec != std::errc::no_such_file_or_directory ? BackupState::Unreadable
+                                                                                       : BackupState::Missing;
+    if (!fs::is_regular_file(st)) return BackupState::Unreadable;
+    sqlite3* b = nullptr;
+    int rc = sqlite3_open_v2(bak.c_str(), &b, SQLITE_OPEN_READONLY, nullptr);
+    std::string text;
+    if (rc == SQLITE_OK) rc = QueryText(b, "PRAGMA integrity_check", text);
+    if (rc == SQLITE_OK && text != "ok") rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(b, "SELECT key, kind, value FROM preferences LIMIT 1", -1, &s, nullptr);
+        if (s) sqlite3_finalize(s);
+    }
+    if (rc == SQLITE_OK) {
+        rc = QueryText(b, "SELECT count(*) FROM preferences", text);
+        if (rc == SQLITE_OK && entries) *entries = std::atoi(text.c_str());
+    }
+    if (b) sqlite3_close_v2(b);
+    if (rc == SQLITE_OK) return BackupState::Usable;
+    // A zero-length backup reads as an empty database without the table: damaged, like any other.
+    return IsDamage(rc) ? BackupState::Damaged : BackupState::Unreadable;
+}
+
+// Temporary backup files are "<backup>.tmp-<pid>-<n>": one per writer, so that two processes (the game and
+// a `prefs` command) never write the same one. Those left by a process that was killed are removed.
+std::string TempBackupName(const std::string& bak) {
+    static std::atomic<unsigned> counter{0};
+    return bak + ".tmp-" + std::to_string(static_cast<long long>(getpid())) + "-" + std::to_string(++counter);
+}
+
+void RemoveOrphanedTempBackups(const std::string& bak) {
+    const fs::path bakPath(bak);
+    const std::string prefix = bakPath.filename().string() + ".tmp-";
+    std::error_code ec;
+    const fs::path dir = bakPath.has_parent_path() ? bakPath.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long long pid = std::atoll(name.c_str() + prefix.size());
+        if (pid <= 0 || pid == getpid()) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;  // its writer still runs
+        RemoveQuietly(it->path().string());
+    }
+}
+
 }  // namespace
 
 const char* PreferenceKindName(PreferenceKind kind) {
@@ -127,23 +246,47 @@ const char* PreferenceKindName(PreferenceKind kind) {
 }
 
 struct PreferenceStore::Impl {
+    // Main thread only.
     ValueMap values;
-    // Buffered changes in key order; an empty optional is a deletion.
-    std::map<std::string, std::optional<Value>, std::less<>> pending;
-    bool pendingClear = false;
-
-    sqlite3* db = nullptr;
+    Batch pending;  // changes not yet handed to the writer
     std::string path;
+    bool commitFailing = false;  // a write failure was logged; logged once until a commit succeeds again
+
+    // The connection and its statements belong to the main thread while no writer runs (Open, Close) and
+    // to the writer thread while it runs.
+    sqlite3* db = nullptr;
     Statement begin, commit, rollback, upsert, remove, clear;
-    bool commitFailing = false;  // logged once until a commit succeeds again
+    std::thread writer;
+    // Fixed while the writer runs.
+    bool backupFrozen = false;  // a backup that could not be checked or restored at open stays untouched
+    // The writer's while it runs; read by the main thread once it has been joined.
     bool changedSinceBackup = false;
+    bool deletedThisSession = false;  // a committed write deleted entries (the player emptied the store)
+
+    // Shared with the writer thread, under `lock`.
+    mutable std::mutex lock;
+    std::condition_variable wake;  // the writer waits here for work
+    std::condition_variable done;  // Commit() waits here for the writer
+    Batch queued;                  // handed over, not yet taken by the writer
+    int inFlight = 0;              // changes the writer is writing now
+    std::uint64_t handedSerial = 0, writtenSerial = 0;  // hand-overs, counted; the last one in the file
+    std::uint64_t attemptsTaken = 0, attemptsFinished = 0;  // writes the writer began and ended
+    long long writtenChanges = 0;
+    bool writeFailing = false;
+    bool retryNow = false;
+    bool stopWriter = false;
+    struct Note {
+        LogLevel level;
+        std::string text;
+    };
+    std::vector<Note> notes;  // the writer's messages, logged by the main thread
 
     void Put(std::string_view key, Value v) {
         auto it = values.find(key);
         if (it == values.end()) values.emplace(std::string(key), v);
         else it->second = v;
-        auto p = pending.find(key);
-        if (p == pending.end()) pending.emplace(std::string(key), std::move(v));
+        auto p = pending.changes.find(key);
+        if (p == pending.changes.end()) pending.changes.emplace(std::string(key), std::move(v));
         else p->second = std::move(v);
     }
 
@@ -171,8 +314,9 @@ struct PreferenceStore::Impl {
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "open");
         sqlite3_extended_result_codes(db, 1);
-        // Short: a commit runs inside a frame. A busy store keeps its changes buffered for the next frame.
-        sqlite3_busy_timeout(db, 50);
+        // Writes run on the writer thread, and Commit() waits for them at pause and exit: a store that stays
+        // busy longer keeps its changes for the next try.
+        sqlite3_busy_timeout(db, 100);
 
         std::string text;
         rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
@@ -287,11 +431,24 @@ struct PreferenceStore::Impl {
     }
 
     // Keeps a verified copy of the open store beside it; the copy is what a broken file is replaced by.
-    void WriteBackup() {
+    // Runs where the connection is owned (main thread at open and close, the writer after a delete-all).
+    // Returns a warning to log, or nothing.
+    std::optional<std::string> WriteBackup() {
         changedSinceBackup = false;
+        if (backupFrozen) return std::nullopt;
         const std::string bak = path + ".bak";
-        const std::string tmp = bak + ".tmp";
-        RemoveQuietly(tmp);
+        int backupEntries = 0;
+        const BackupState state = InspectBackup(bak, &backupEntries);
+        if (state == BackupState::Unreadable)
+            return fmt::format("The preference backup '{}' cannot be read now; it is left as it is.", bak);
+        // A store that holds nothing never replaces a backup that holds something, unless the player
+        // deleted it in this process.
+        if (state == BackupState::Usable && backupEntries > 0 && !deletedThisSession) {
+            std::string count;
+            if (QueryText(db, "SELECT count(*) FROM preferences", count) != SQLITE_OK || std::atoi(count.c_str()) == 0)
+                return std::nullopt;
+        }
+        const std::string tmp = TempBackupName(bak);
         sqlite3* dest = nullptr;
         int rc = sqlite3_open_v2(tmp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         // No syncing: a backup torn by a crash fails its check and is simply not used.
@@ -306,14 +463,18 @@ struct PreferenceStore::Impl {
                 rc = sqlite3_errcode(dest);
             }
         }
+        // The copy keeps a rollback journal, so that reading it (checks, restores) makes no side files.
+        std::string mode;
+        if (rc == SQLITE_OK) rc = QueryText(dest, "PRAGMA journal_mode=DELETE", mode);
         if (dest) sqlite3_close_v2(dest);
         std::error_code ec;
         if (rc == SQLITE_OK) fs::rename(tmp, bak, ec);
         if (rc != SQLITE_OK || ec) {
-            Log::Warning("Could not write the preference backup '{}' ({}).", bak,
-                         rc != SQLITE_OK ? sqlite3_errstr(rc) : ec.message());
             RemoveQuietly(tmp);
+            return fmt::format("Could not write the preference backup '{}' ({}).", bak,
+                               rc != SQLITE_OK ? sqlite3_errstr(rc) : ec.message());
         }
+        return std::nullopt;
     }
 
     // Renames the store and its log files to "<file>.corrupt-<seconds>"; returns the new name or "" when
@@ -335,20 +496,153 @@ struct PreferenceStore::Impl {
         return target;
     }
 
-    // A backup is used only if it passes the same checks as the store itself.
-    static bool BackupUsable(const std::string& bak) {
-        if (!Exists(bak)) return false;
-        sqlite3* b = nullptr;
-        int rc = sqlite3_open_v2(bak.c_str(), &b, SQLITE_OPEN_READONLY, nullptr);
-        std::string text;
-        if (rc == SQLITE_OK) rc = QueryText(b, "PRAGMA integrity_check", text);
-        if (rc == SQLITE_OK && text == "ok") {
-            sqlite3_stmt* s = nullptr;
-            rc = sqlite3_prepare_v2(b, "SELECT key, kind, value FROM preferences LIMIT 1", -1, &s, nullptr);
-            if (s) sqlite3_finalize(s);
+    // Writes one batch in one transaction. Writer thread (or the main thread while no writer runs).
+    bool WriteBatch(const Batch& batch, std::string& error) {
+        auto step = [&](Statement& st) {
+            int rc = sqlite3_step(st.get());
+            sqlite3_reset(st.get());
+            return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+        };
+        const char* stage = "begin";
+        int rc = step(begin);
+        if (rc == SQLITE_OK && batch.clear) {
+            stage = "delete all";
+            rc = step(clear);
         }
-        if (b) sqlite3_close_v2(b);
-        return rc == SQLITE_OK && text == "ok";
+        for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it) {
+            const std::string& key = it->first;
+            if (!it->second) {
+                stage = "delete";
+                sqlite3_bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                rc = step(remove);
+                sqlite3_clear_bindings(remove.get());
+                continue;
+            }
+            stage = "write";
+            sqlite3_stmt* s = upsert.get();
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            const Value& v = *it->second;
+            if (auto* i = std::get_if<int>(&v)) {
+                sqlite3_bind_int(s, 2, KindInt);
+                sqlite3_bind_int(s, 3, *i);
+            } else if (auto* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(s, 2, KindFloat);
+                sqlite3_bind_double(s, 3, static_cast<double>(*f));
+            } else {
+                const std::string& str = std::get<std::string>(v);
+                sqlite3_bind_int(s, 2, KindString);
+                sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+            }
+            rc = step(upsert);
+            sqlite3_clear_bindings(s);
+        }
+        if (rc == SQLITE_OK) {
+            stage = "commit";
+            rc = step(commit);
+        }
+        if (rc == SQLITE_OK) return true;
+        error = std::string(stage) + " failed (" + sqlite3_errmsg(db) + ")";
+        if (!sqlite3_get_autocommit(db)) step(rollback);
+        return false;
+    }
+
+    // The writer thread: takes what the main thread handed over, a batch at a time, and writes it. A
+    // failed batch goes back in front of whatever was handed meanwhile and is retried when Commit() asks,
+    // or after RetryInterval.
+    static constexpr auto RetryInterval = std::chrono::milliseconds(250);
+
+    void WriterLoop() {
+        std::unique_lock guard(lock);
+        for (;;) {
+            auto ready = [&] { return stopWriter || retryNow || (!queued.Empty() && !writeFailing); };
+            if (writeFailing) wake.wait_for(guard, RetryInterval, ready);
+            else wake.wait(guard, ready);
+            if (stopWriter) return;
+            retryNow = false;
+            if (queued.Empty()) continue;
+            Batch batch;
+            batch.Absorb(std::move(queued));
+            const std::uint64_t serial = handedSerial;
+            const std::uint64_t attempt = ++attemptsTaken;
+            inFlight = batch.Size();
+            guard.unlock();
+
+            std::string error;
+            const bool written = WriteBatch(batch, error);
+            std::optional<std::string> backupWarning;
+            if (written) {
+                changedSinceBackup = true;
+                if (batch.Deletes()) deletedThisSession = true;
+                // After a delete-all the backup follows at once: the player emptied the store, and a kill
+                // before the next clean close must not bring the old entries back from the backup.
+                if (batch.clear) backupWarning = WriteBackup();
+            }
+
+            guard.lock();
+            inFlight = 0;
+            attemptsFinished = attempt;
+            if (written) {
+                writtenSerial = serial;
+                writtenChanges += batch.Size();
+                if (writeFailing) notes.push_back({LogLevel::Info, fmt::format("Preference store '{}': commits work again.", path)});
+                writeFailing = false;
+            } else {
+                if (!writeFailing)
+                    notes.push_back({LogLevel::Error, fmt::format("Preference store '{}': {}; keeping {} changes for "
+                                                                  "the next commit.", path, error,
+                                                                  batch.Size() + queued.Size())});
+                writeFailing = true;
+                batch.Absorb(std::move(queued));
+                queued.Absorb(std::move(batch));
+            }
+            if (backupWarning) notes.push_back({LogLevel::Warning, std::move(*backupWarning)});
+            done.notify_all();
+        }
+    }
+
+    void StartWriter() {
+        {
+            std::lock_guard guard(lock);
+            queued.Reset();
+            inFlight = 0;
+            handedSerial = writtenSerial = attemptsTaken = attemptsFinished = 0;
+            writtenChanges = 0;
+            writeFailing = retryNow = stopWriter = false;
+        }
+        writer = std::thread([this] { WriterLoop(); });
+    }
+
+    // Joins the writer; what it could not write goes back under the main thread's buffered changes.
+    void StopWriter() {
+        if (!writer.joinable()) return;
+        {
+            std::lock_guard guard(lock);
+            stopWriter = true;
+        }
+        wake.notify_one();
+        writer.join();
+        Batch rest;
+        rest.Absorb(std::move(queued));
+        rest.Absorb(std::move(pending));
+        pending.Absorb(std::move(rest));
+    }
+
+    // Logs what the writer had to say. Main thread.
+    void LogNotes() {
+        std::vector<Note> taken;
+        {
+            std::lock_guard guard(lock);
+            taken.swap(notes);
+        }
+        for (Note& n : taken) {
+            if (n.level == LogLevel::Error) {
+                if (commitFailing) continue;  // once until a commit succeeds again
+                commitFailing = true;
+            } else if (n.level == LogLevel::Info) {
+                commitFailing = false;
+            }
+            Log::Write(n.level, n.text);
+        }
     }
 };
 
@@ -360,7 +654,10 @@ PreferenceStore::~PreferenceStore() {
 }
 
 PreferenceStore& PreferenceStore::Instance() {
+    // The log is set up before the store, so that it is torn down after the store's last commit at exit.
+    static const int logFirst = Log::ErrorCount();
     static PreferenceStore store;
+    (void)logFirst;
     return store;
 }
 
@@ -372,7 +669,22 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
     Close();
     ValueMap loaded;
     PreferenceOpenResult result = PreferenceOpenResult::Opened;
-    OpenOutcome first = impl->TryOpen(path, loaded);
+    const std::string bak = path + ".bak";
+    impl->backupFrozen = false;
+    impl->deletedThisSession = false;
+    RemoveOrphanedTempBackups(bak);
+
+    // A zero-length file opens as a new, empty store; with a backup that holds entries it is a store that
+    // lost its contents (unless its write-ahead log still holds them), and is treated as damaged.
+    OpenOutcome first;
+    int backupEntries = 0;
+    if (RegularFileSize(path) == 0 && RegularFileSize(path + "-wal") <= 0 &&
+        InspectBackup(bak, &backupEntries) == BackupState::Usable && backupEntries > 0) {
+        first.kind = OpenOutcome::Bad;
+        first.reason = "the file is empty";
+    } else {
+        first = impl->TryOpen(path, loaded);
+    }
     if (first.kind == OpenOutcome::Unusable) {
         Log::Error("Preference store '{}' cannot be used now ({}); keeping preferences in memory.", path,
                    first.reason);
@@ -386,9 +698,9 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
                        "in memory.", path, first.reason);
             return PreferenceOpenResult::Failed;
         }
-        const std::string bak = path + ".bak";
         bool restored = false;
-        if (Impl::BackupUsable(bak)) {
+        const BackupState backup = InspectBackup(bak);
+        if (backup == BackupState::Usable) {
             std::error_code ec;
             fs::copy_file(bak, path, fs::copy_options::overwrite_existing, ec);
             if (!ec) {
@@ -399,6 +711,12 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
                     RemoveQuietly(path);
                 }
             }
+        }
+        // A backup that could not be restored or read now is kept for a later start.
+        if (!restored && (backup == BackupState::Usable || backup == BackupState::Unreadable)) {
+            impl->backupFrozen = true;
+            Log::Warning("The preference backup '{}' could not be {}; it is kept as it is.", bak,
+                         backup == BackupState::Usable ? "restored" : "read");
         }
         if (!restored) {
             OpenOutcome fresh = impl->TryOpen(path, loaded);
@@ -412,15 +730,16 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
                    restored ? "restored the last good backup" : "started with an empty store");
         result = restored ? PreferenceOpenResult::RestoredFromBackup : PreferenceOpenResult::StartedEmpty;
     }
-    impl->WriteBackup();
+    if (auto warning = impl->WriteBackup()) Log::Warning("{}", *warning);
 
-    if (impl->pendingClear) loaded.clear();
-    for (auto& [key, change] : impl->pending) {
+    if (impl->pending.clear) loaded.clear();
+    for (auto& [key, change] : impl->pending.changes) {
         if (change) loaded[key] = *change;
         else loaded.erase(key);
     }
     impl->values = std::move(loaded);
     impl->commitFailing = false;
+    impl->StartWriter();
     return result;
 }
 
@@ -437,8 +756,11 @@ PreferenceOpenResult PreferenceStore::OpenInDataDir(const std::string& dataDir) 
 void PreferenceStore::Close() {
     if (!impl->db) return;
     Commit();
+    impl->StopWriter();
+    impl->LogNotes();
     // A clean close refreshes the backup, so that it holds this session's state.
-    if (impl->changedSinceBackup && impl->pending.empty() && !impl->pendingClear) impl->WriteBackup();
+    if (impl->changedSinceBackup && impl->pending.Empty())
+        if (auto warning = impl->WriteBackup()) Log::Warning("{}", *warning);
     impl->CloseDb();
     impl->path.clear();
 }
@@ -491,15 +813,15 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = impl->values.find(key);
     if (it == impl->values.end()) return;
     impl->values.erase(it);
-    auto p = impl->pending.find(key);
-    if (p == impl->pending.end()) impl->pending.emplace(std::string(key), std::nullopt);
+    auto p = impl->pending.changes.find(key);
+    if (p == impl->pending.changes.end()) impl->pending.changes.emplace(std::string(key), std::nullopt);
     else p->second.reset();
 }
 
 void PreferenceStore::DeleteAll() {
     impl->values.clear();
-    impl->pending.clear();
-    impl->pendingClear = true;
+    impl->pending.changes.clear();
+    impl->pending.clear = true;
 }
 
 std::vector<std::string> PreferenceStore::Keys() const {
@@ -509,73 +831,50 @@ std::vector<std::string> PreferenceStore::Keys() const {
     return keys;
 }
 
-int PreferenceStore::Commit() {
+int PreferenceStore::CommitInBackground() {
     Impl& m = *impl;
     // In memory the changes stay buffered, so that a later Open() writes them.
-    if (!m.db) return 0;
-    if (m.pending.empty() && !m.pendingClear) return 0;
+    if (!m.writer.joinable()) return 0;
+    m.LogNotes();
+    if (m.pending.Empty()) return 0;
+    const int handed = m.pending.Size();
+    {
+        std::lock_guard guard(m.lock);
+        m.queued.Absorb(std::move(m.pending));
+        ++m.handedSerial;
+    }
+    m.wake.notify_one();
+    return handed;
+}
 
-    auto step = [&](Statement& st) {
-        int rc = sqlite3_step(st.get());
-        sqlite3_reset(st.get());
-        return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
-    };
-    const char* stage = "begin";
-    int rc = step(m.begin);
-    if (rc == SQLITE_OK && m.pendingClear) {
-        stage = "delete all";
-        rc = step(m.clear);
-    }
-    for (auto it = m.pending.begin(); rc == SQLITE_OK && it != m.pending.end(); ++it) {
-        const std::string& key = it->first;
-        if (!it->second) {
-            stage = "delete";
-            sqlite3_bind_text(m.remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            rc = step(m.remove);
-            sqlite3_clear_bindings(m.remove.get());
-            continue;
+int PreferenceStore::Commit() {
+    Impl& m = *impl;
+    if (!m.writer.joinable()) return 0;
+    int written = 0;
+    {
+        std::unique_lock guard(m.lock);
+        if (!m.pending.Empty()) {
+            m.queued.Absorb(std::move(m.pending));
+            ++m.handedSerial;
         }
-        stage = "write";
-        sqlite3_stmt* s = m.upsert.get();
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        const Value& v = *it->second;
-        if (auto* i = std::get_if<int>(&v)) {
-            sqlite3_bind_int(s, 2, KindInt);
-            sqlite3_bind_int(s, 3, *i);
-        } else if (auto* f = std::get_if<float>(&v)) {
-            sqlite3_bind_int(s, 2, KindFloat);
-            sqlite3_bind_double(s, 3, static_cast<double>(*f));
-        } else {
-            const std::string& str = std::get<std::string>(v);
-            sqlite3_bind_int(s, 2, KindString);
-            sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+        const std::uint64_t target = m.handedSerial;
+        if (m.writtenSerial < target) {
+            const long long before = m.writtenChanges;
+            // A write the writer begins from now on covers everything handed so far.
+            const std::uint64_t attempt = m.attemptsTaken + 1;
+            m.retryNow = true;
+            m.wake.notify_one();
+            m.done.wait(guard, [&] { return m.writtenSerial >= target || m.attemptsFinished >= attempt; });
+            if (m.writtenSerial >= target) written = static_cast<int>(m.writtenChanges - before);
         }
-        rc = step(m.upsert);
-        sqlite3_clear_bindings(s);
     }
-    if (rc == SQLITE_OK) {
-        stage = "commit";
-        rc = step(m.commit);
-    }
-    if (rc != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(m.db)) step(m.rollback);
-        if (!m.commitFailing)
-            Log::Error("Preference store '{}': {} failed ({}); keeping {} changes for the next commit.", m.path, stage,
-                       sqlite3_errmsg(m.db), m.pending.size() + (m.pendingClear ? 1 : 0));
-        m.commitFailing = true;
-        return 0;
-    }
-    const int written = static_cast<int>(m.pending.size()) + (m.pendingClear ? 1 : 0);
-    m.pending.clear();
-    m.pendingClear = false;
-    m.changedSinceBackup = true;
-    if (m.commitFailing) Log::Info("Preference store '{}': commits work again.", m.path);
-    m.commitFailing = false;
+    m.LogNotes();
     return written;
 }
 
 int PreferenceStore::PendingChanges() const {
-    return static_cast<int>(impl->pending.size()) + (impl->pendingClear ? 1 : 0);
+    std::lock_guard guard(impl->lock);
+    return impl->pending.Size() + impl->queued.Size() + impl->inFlight;
 }
 
 }  // namespace Engine

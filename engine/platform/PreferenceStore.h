@@ -1,14 +1,28 @@
 #pragma once
 // The key-value preference store: 32-bit integers, 32-bit floats and strings kept apart under exact string
-// keys. Reads come from memory; writes are buffered and committed in one transaction by Commit() (once
-// per frame, and at pause, scene change and exit). Until Open() is called the store lives only in memory.
+// keys. Reads come from memory and see every write at once; writes are buffered until a commit.
+// Two ways to commit:
+//   CommitInBackground()  once per frame: hands the buffered changes to the store's writer thread and
+//                         returns at once (a few microseconds for the 47 keys of a full save; it never waits
+//                         for the disk, only for a lock the writer holds while it takes a batch).
+//   Commit()              at pause, scene change and exit, and in tools: writes everything buffered or
+//                         handed over and waits until it is in the file.
+// Until Open() is called the store lives only in memory and both keep the changes buffered.
 //
-// On disk it is one SQLite file in write-ahead-log mode. A process killed at any moment loses at most the
-// changes not yet committed and never leaves a file that fails to open. A file that is corrupt or
-// unreadable when opened is moved aside (kept for inspection, "<file>.corrupt-<unix seconds>"), logged,
-// and replaced by the last good backup ("<file>.bak", written at every successful open and clean close) or
-// by an empty store.
-// Main thread only; nothing is locked.
+// On disk it is one SQLite file in write-ahead-log mode; the writer thread writes each batch in one
+// transaction. A process killed at any moment keeps every batch the writer finished (PendingChanges() reads
+// 0 once all handed changes are in), loses the ones it had not, and never leaves a file that fails to open.
+// A failed write (disk full, file locked by another process) keeps the batch for a retry: the next
+// Commit(), or the writer's own retry four times a second.
+//
+// A file that is corrupt, unreadable or empty (zero bytes while a backup holds data) when opened is moved
+// aside (kept for inspection, "<file>.corrupt-<unix seconds>"), logged, and replaced by the last good
+// backup ("<file>.bak", written at every successful open and clean close, and after a delete-all) or by
+// an empty store. A backup is never replaced by a store that holds nothing while the backup holds data,
+// unless this process deleted it (DeleteAll() or DeleteKey()); a backup that exists but cannot be read now
+// is left alone. Every process writes its backup through its own temporary file, so the game and a
+// `prefs` command can run at once.
+// Call from one thread (the main thread); the writer thread is the store's own.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,11 +81,16 @@ public:
     // Keys in byte order, for dumps.
     std::vector<std::string> Keys() const;
 
-    // Writes every buffered change in one transaction; a no-op in memory or with nothing buffered.
-    // Returns the number of changes written. When the write fails (disk full, file locked by another
-    // process) the changes stay buffered for the next call and 0 is returned; the failure is logged once
-    // until a commit succeeds again.
+    // Writes every buffered change, and every change handed to the writer and not yet written, in one
+    // transaction and waits for it; a no-op in memory or with nothing outstanding. Returns the number of
+    // changes written. When the write fails (disk full, file locked by another process) the changes stay
+    // pending for the next commit and 0 is returned; the failure is logged once until a commit succeeds
+    // again.
     int Commit();
+    // Hands the buffered changes to the writer thread without waiting; returns the number handed (0 in
+    // memory, where they stay buffered). A write failure is logged by a later call.
+    int CommitInBackground();
+    // Changes not yet in the file: buffered, or handed to the writer and not yet written.
     int PendingChanges() const;
 
 private:

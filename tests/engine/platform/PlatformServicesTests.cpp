@@ -6,12 +6,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 using Engine::PreferenceCommitter;
 using Engine::PreferenceStore;
@@ -41,6 +46,12 @@ struct Writer : Engine::Component {
     void OnFrame() override { store->SetInt("frames", ++frames); }
     void OnDestroy() override { store->SetInt("destroyed", 1); }
 };
+
+// The frame's commit is written by the store's writer thread; waits (up to 10 s) until it is in the file.
+bool WaitUntilWritten(const PreferenceStore& store) {
+    for (int i = 0; i < 10000 && store.PendingChanges() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return store.PendingChanges() == 0;
+}
 
 }  // namespace
 
@@ -75,7 +86,7 @@ TEST(PreferenceCommitter, CommitsAtTheEndOfEveryFrameAndBeforeASceneChange) {
         scene.CreateObject("writer").AddComponent<Writer>().store = &store;
     });
     world.Tick(0.02f);
-    EXPECT_EQ(store.PendingChanges(), 0);
+    ASSERT_TRUE(WaitUntilWritten(store));
     {
         PreferenceStore reader;
         reader.Open(path);
@@ -90,9 +101,57 @@ TEST(PreferenceCommitter, CommitsAtTheEndOfEveryFrameAndBeforeASceneChange) {
         EXPECT_FALSE(reader.HasKey("destroyed"));  // written while unloading: goes with the next commit
     }
     world.Tick(0.02f);
+    ASSERT_TRUE(WaitUntilWritten(store));
     PreferenceStore reader;
     reader.Open(path);
     EXPECT_EQ(reader.GetInt("destroyed"), 1);
+}
+
+TEST(PreferenceCommitter, AFrameDoesNotWaitForABusyStoreAndItsChangesFollowWhenItIsFree) {
+    TestSupport::TempDir dir;
+    const std::string path = dir.File("p.sqlite");
+    PreferenceStore store;
+    ASSERT_EQ(store.Open(path), Engine::PreferenceOpenResult::Opened);
+    sqlite3* other = nullptr;  // another process writing the store
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Engine::LogCapture log;
+    {
+        Engine::World world;
+        auto& committer = world.GetOrAddSystem<PreferenceCommitter>(&store);
+        world.LoadScene("A", 1, [&](Engine::Scene& scene) {
+            scene.CreateObject("writer").AddComponent<Writer>().store = &store;
+        });
+        // Frames go on while the writer waits for the lock and fails; a later frame logs the failure.
+        int frames = 0;
+        while (frames < 2000 && !log.Contains(Engine::LogLevel::Error, "keeping")) {
+            world.Tick(0.02f);
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(log.Contains(Engine::LogLevel::Error, "keeping"));
+        EXPECT_EQ(committer.CommitCount(), frames);  // every frame handed its change over
+        EXPECT_EQ(store.GetInt("frames"), frames);   // and reads see the latest write at once
+        EXPECT_GE(store.PendingChanges(), 1);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Without another frame or commit, the writer retries on its own.
+        ASSERT_TRUE(WaitUntilWritten(store));
+        {
+            PreferenceStore reader;
+            reader.Open(path);
+            EXPECT_EQ(reader.GetInt("frames"), frames);
+        }
+        world.Tick(0.02f);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "commits work again"));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        sqlite3_close(other);
+        other = nullptr;
+        EXPECT_EQ(store.GetInt("frames"), frames + 1);
+    }  // exit: the last frame's change is in the file before the world is gone
+    EXPECT_EQ(store.PendingChanges(), 0);
+    PreferenceStore reader;
+    reader.Open(path);
+    EXPECT_EQ(reader.GetInt("frames"), store.GetInt("frames"));
 }
 
 TEST(PreferenceCommitter, CommitsWhenTheWorldShutsDown) {

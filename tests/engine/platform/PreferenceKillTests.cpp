@@ -1,6 +1,8 @@
 // A child process writes the store frame after frame and is killed with SIGKILL at random moments. After
 // every kill the store must open cleanly and hold every frame the child reported as committed, with all
-// keys of one frame from the same commit.
+// keys of one frame from the same commit. The child commits either as pause and exit do (Commit() waits
+// for the file) or as a frame does (CommitInBackground(); a frame counts as committed once the writer
+// thread has nothing left to write).
 #include "engine/platform/PreferenceStore.h"
 
 #include "TempDir.h"
@@ -28,7 +30,9 @@ constexpr int Slots = 12;
 
 std::string SlotKey(int j) { return "SaveRoot>playerSave>slot" + std::to_string(j) + "|Param:frame"; }
 
-[[noreturn]] void ChildWrites(const std::string& path, int ackFd) {
+enum class CommitMode { Wait, Background };
+
+[[noreturn]] void ChildWrites(const std::string& path, int ackFd, CommitMode mode) {
     Engine::Log::SetConsoleEnabled(false);
     int frame = 0;
     {
@@ -41,7 +45,13 @@ std::string SlotKey(int j) { return "SaveRoot>playerSave>slot" + std::to_string(
             s.SetString("text", "frame " + std::to_string(frame) + " — 帧");
             s.SetFloat("half", static_cast<float>(frame) * 0.5f);
             s.SetInt("frame", frame);
-            if (s.Commit() == 0) _exit(4);
+            if (mode == CommitMode::Wait) {
+                if (s.Commit() == 0) _exit(4);
+            } else {
+                if (s.CommitInBackground() == 0) _exit(4);
+                usleep(300);  // the rest of the frame
+                if (s.PendingChanges() != 0) continue;
+            }
             if (write(ackFd, &frame, sizeof frame) != sizeof frame) _exit(5);
         }
     }
@@ -54,7 +64,9 @@ int Rounds() {
 
 }  // namespace
 
-TEST(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
+class PreferenceKill : public ::testing::TestWithParam<CommitMode> {};
+
+TEST_P(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
     TestSupport::TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
     const unsigned seed = std::random_device{}();
@@ -72,7 +84,7 @@ TEST(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            ChildWrites(path, fds[1]);
+            ChildWrites(path, fds[1], GetParam());
         }
         close(fds[1]);
         // Every fourth round the kill may land anywhere, start-up included; the others wait for the
@@ -110,3 +122,6 @@ TEST(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
     EXPECT_GE(roundsWithCommits, rounds - (rounds + 3) / 4);
     EXPECT_GE(lastKnown, roundsWithCommits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commits, PreferenceKill, ::testing::Values(CommitMode::Wait, CommitMode::Background),
+                         [](const auto& info) { return info.param == CommitMode::Wait ? "Waiting" : "InBackground"; });
