@@ -257,11 +257,7 @@ struct PreferenceStore::Impl {
     sqlite3* db = nullptr;
     Statement begin, commit, rollback, upsert, remove, clear;
     std::thread writer;
-    // Fixed while the writer runs.
-    bool backupFrozen = false;  // a backup that could not be checked or restored at open stays untouched
-    // The writer's while it runs; read by the main thread once it has been joined.
-    bool changedSinceBackup = false;
-    bool deletedThisSession = false;  // a committed write deleted entries (the player emptied the store)
+    bool changedSinceBackup = false;  // the writer's while it runs; read by the main thread once joined
 
     // Shared with the writer thread, under `lock`.
     mutable std::mutex lock;
@@ -431,21 +427,21 @@ struct PreferenceStore::Impl {
     }
 
     // Keeps a verified copy of the open store beside it; the copy is what a broken file is replaced by.
-    // Runs where the connection is owned (main thread at open and close, the writer after a delete-all).
+    // A store with fewer entries than the backup replaces it only right after the player deleted entries
+    // (`afterDeletion`); otherwise entries went missing some other way and the richer backup is kept.
+    // Runs where the connection is owned: the main thread at open and close, the writer after a deletion.
     // Returns a warning to log, or nothing.
-    std::optional<std::string> WriteBackup() {
+    std::optional<std::string> WriteBackup(bool afterDeletion) {
         changedSinceBackup = false;
-        if (backupFrozen) return std::nullopt;
         const std::string bak = path + ".bak";
         int backupEntries = 0;
         const BackupState state = InspectBackup(bak, &backupEntries);
         if (state == BackupState::Unreadable)
             return fmt::format("The preference backup '{}' cannot be read now; it is left as it is.", bak);
-        // A store that holds nothing never replaces a backup that holds something, unless the player
-        // deleted it in this process.
-        if (state == BackupState::Usable && backupEntries > 0 && !deletedThisSession) {
+        if (state == BackupState::Usable && !afterDeletion) {
             std::string count;
-            if (QueryText(db, "SELECT count(*) FROM preferences", count) != SQLITE_OK || std::atoi(count.c_str()) == 0)
+            if (QueryText(db, "SELECT count(*) FROM preferences", count) != SQLITE_OK ||
+                std::atoi(count.c_str()) < backupEntries)
                 return std::nullopt;
         }
         const std::string tmp = TempBackupName(bak);
@@ -572,10 +568,9 @@ struct PreferenceStore::Impl {
             std::optional<std::string> backupWarning;
             if (written) {
                 changedSinceBackup = true;
-                if (batch.Deletes()) deletedThisSession = true;
-                // After a delete-all the backup follows at once: the player emptied the store, and a kill
-                // before the next clean close must not bring the old entries back from the backup.
-                if (batch.clear) backupWarning = WriteBackup();
+                // After a deletion the backup follows at once: a kill before the next clean close must not
+                // leave a backup that brings the deleted entries back, or that no later backup replaces.
+                if (batch.Deletes()) backupWarning = WriteBackup(true);
             }
 
             guard.lock();
@@ -670,8 +665,6 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
     ValueMap loaded;
     PreferenceOpenResult result = PreferenceOpenResult::Opened;
     const std::string bak = path + ".bak";
-    impl->backupFrozen = false;
-    impl->deletedThisSession = false;
     RemoveOrphanedTempBackups(bak);
 
     // A zero-length file opens as a new, empty store; with a backup that holds entries it is a store that
@@ -712,9 +705,8 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
                 }
             }
         }
-        // A backup that could not be restored or read now is kept for a later start.
+        // A backup that could not be restored or read now is kept (the new store holds fewer entries).
         if (!restored && (backup == BackupState::Usable || backup == BackupState::Unreadable)) {
-            impl->backupFrozen = true;
             Log::Warning("The preference backup '{}' could not be {}; it is kept as it is.", bak,
                          backup == BackupState::Usable ? "restored" : "read");
         }
@@ -730,7 +722,7 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
                    restored ? "restored the last good backup" : "started with an empty store");
         result = restored ? PreferenceOpenResult::RestoredFromBackup : PreferenceOpenResult::StartedEmpty;
     }
-    if (auto warning = impl->WriteBackup()) Log::Warning("{}", *warning);
+    if (auto warning = impl->WriteBackup(false)) Log::Warning("{}", *warning);
 
     if (impl->pending.clear) loaded.clear();
     for (auto& [key, change] : impl->pending.changes) {
@@ -760,7 +752,7 @@ void PreferenceStore::Close() {
     impl->LogNotes();
     // A clean close refreshes the backup, so that it holds this session's state.
     if (impl->changedSinceBackup && impl->pending.Empty())
-        if (auto warning = impl->WriteBackup()) Log::Warning("{}", *warning);
+        if (auto warning = impl->WriteBackup(false)) Log::Warning("{}", *warning);
     impl->CloseDb();
     impl->path.clear();
 }

@@ -17,11 +17,11 @@
 //
 // A file that is corrupt, unreadable or empty (zero bytes while a backup holds data) when opened is moved
 // aside (kept for inspection, "<file>.corrupt-<unix seconds>"), logged, and replaced by the last good
-// backup ("<file>.bak", written at every successful open and clean close, and after a delete-all) or by
-// an empty store. A backup is never replaced by a store that holds nothing while the backup holds data,
-// unless this process deleted it (DeleteAll() or DeleteKey()); a backup that exists but cannot be read now
-// is left alone. Every process writes its backup through its own temporary file, so the game and a
-// `prefs` command can run at once.
+// backup ("<file>.bak", written at every successful open and clean close, and right after a commit that
+// deletes entries) or by an empty store. A backup is never replaced by a store with fewer entries except
+// right after such a deletion, and a backup that exists but cannot be read now is left alone. Every
+// process writes its backup through its own temporary file, so the game and a `prefs` command can run
+// at once.
 // Call from one thread (the main thread); the writer thread is the store's own.
 #include <cstdint>
 #include <string>

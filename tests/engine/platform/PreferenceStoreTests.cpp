@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -27,6 +30,49 @@ std::vector<std::string> FilesStartingWith(const std::string& dir, const std::st
         if (name.rfind(prefix, 0) == 0) out.push_back(name);
     }
     return out;
+}
+
+// Reads a store file directly, as another program would: the number of entries and one integer
+// (-1 when the file cannot be read or the key is missing).
+int EntriesIn(const std::string& file) {
+    sqlite3* db = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM preferences", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+int IntIn(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int v = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1 AND kind = 1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return v;
+}
+
+// A store with the player's data and its backup, as a clean close leaves them.
+constexpr const char* ScoreKey = "SaveRoot>playerSave|Param:score";
+
+void SaveThePlayersData(const std::string& path) {
+    PreferenceStore s;
+    ASSERT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+    s.SetInt(ScoreKey, 500);
+    for (int i = 0; i < 20; ++i) s.SetString("gun" + std::to_string(i), "bought");
+    ASSERT_EQ(s.Commit(), 21);
 }
 
 }  // namespace
@@ -285,6 +331,199 @@ TEST(PreferenceStore, BrokenStoreIsReplacedByTheLastGoodBackup) {
     auto aside = FilesStartingWith(dir.Path(), "p.sqlite.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(TestSupport::ReadFile(dir.File(aside[0])), bad);  // kept for inspection, unchanged
+}
+
+// Stores that lost the player's data: each is moved aside (kept, unchanged) and the backup restored; the
+// backup itself still holds the data afterwards, and the session's writes join it at the clean close.
+TEST(PreferenceStore, StoreThatLostItsDataIsRestoredFromTheBackupWhichIsKept) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& path);
+        const char* kept;  // what the moved-aside file holds; nullptr for a folder
+    } const cases[] = {
+        {"zero-length file", [](const std::string& p) { TestSupport::WriteFile(p, ""); }, ""},
+        {"zero-length file and log", [](const std::string& p) {
+             TestSupport::WriteFile(p, "");
+             TestSupport::WriteFile(p + "-wal", "");
+         }, ""},
+        {"unreadable bytes", [](const std::string& p) { TestSupport::WriteFile(p, "not a store, 0123456789"); },
+         "not a store, 0123456789"},
+        {"a folder in its place", [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directories(p + "/x");
+         }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("p.sqlite");
+        SaveThePlayersData(path);
+        ASSERT_EQ(IntIn(path + ".bak", ScoreKey), 500);
+        c.damage(path);
+        LogCapture log;
+        {
+            PreferenceStore s;
+            EXPECT_EQ(s.Open(path), PreferenceOpenResult::RestoredFromBackup);
+            EXPECT_EQ(s.GetInt(ScoreKey), 500);
+            EXPECT_EQ(s.Keys().size(), 21u);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "restored the last good backup"));
+            std::vector<std::string> aside = FilesStartingWith(dir.Path(), "p.sqlite.corrupt-");
+            std::erase_if(aside, [](const std::string& f) { return f.ends_with("-wal") || f.ends_with("-shm"); });
+            ASSERT_EQ(aside.size(), 1u);
+            if (c.kept) {
+                EXPECT_EQ(TestSupport::ReadFile(dir.File(aside[0])), c.kept);  // kept for inspection, unchanged
+            }
+            EXPECT_EQ(IntIn(path + ".bak", ScoreKey), 500);
+            s.SetInt("afterwards", 1);
+        }
+        EXPECT_EQ(EntriesIn(path + ".bak"), 22);
+        EXPECT_EQ(IntIn(path + ".bak", "afterwards"), 1);
+    }
+}
+
+// A zero-length file with no backup is simply a new store: nothing was lost, nothing is moved aside.
+TEST(PreferenceStore, ZeroLengthFileWithoutABackupIsANewStore) {
+    TempDir dir;
+    const std::string path = dir.File("p.sqlite");
+    TestSupport::WriteFile(path, "");
+    LogCapture log;
+    PreferenceStore s;
+    EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(FilesStartingWith(dir.Path(), "p.sqlite.corrupt-").empty());
+}
+
+// A store with fewer entries never replaces the backup that holds the player's data, at open or at close,
+// unless the player deleted them; the backup then follows at once. A backup that cannot be read now is
+// left alone.
+TEST(PreferenceStore, BackupIsNeverReplacedByAnEmptierStoreUnlessThePlayerDeleted) {
+    struct Case {
+        const char* name;
+        // Runs sessions on the saved store; returns the entries the backup must hold afterwards.
+        int (*sessions)(const std::string& path);
+    } const cases[] = {
+        {"a valid store that holds nothing", [](const std::string& path) {
+             std::filesystem::remove(path);
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             PreferenceStore s;
+             EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+             EXPECT_TRUE(s.Keys().empty());
+             s.SetInt("new", 1);
+             return 21;
+         }},
+        {"a damaged store while the backup is locked by another program, then a second start",
+         [](const std::string& path) {
+             TestSupport::WriteFile(path, std::string(8192, '\x5a'));
+             sqlite3* other = nullptr;
+             sqlite3_open((path + ".bak").c_str(), &other);
+             EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; DELETE FROM preferences WHERE 0;", nullptr, nullptr,
+                                    nullptr), SQLITE_OK);
+             {
+                 LogCapture log;
+                 PreferenceStore s;
+                 EXPECT_EQ(s.Open(path), PreferenceOpenResult::StartedEmpty);
+                 EXPECT_TRUE(log.Contains(LogLevel::Warning, "it is kept as it is"));
+                 sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);  // readable again before the close
+                 sqlite3_close(other);
+                 s.SetInt("new", 1);
+                 EXPECT_EQ(s.Commit(), 1);
+             }
+             PreferenceStore s;
+             EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+             s.SetInt("more", 2);
+             return 21;
+         }},
+        {"delete-all by the player", [](const std::string& path) {
+             PreferenceStore s;
+             EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+             s.DeleteAll();
+             EXPECT_EQ(s.Commit(), 1);
+             // Followed at once, not at the clean close: a kill now must not bring the data back.
+             EXPECT_EQ(EntriesIn(path + ".bak"), 0);
+             return 0;
+         }},
+        {"one key deleted by the player", [](const std::string& path) {
+             PreferenceStore s;
+             EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+             s.DeleteKey("gun3");
+             s.SetInt("new", 1);
+             EXPECT_EQ(s.Commit(), 2);
+             EXPECT_EQ(EntriesIn(path + ".bak"), 21);
+             EXPECT_EQ(IntIn(path + ".bak", "new"), 1);
+             s.DeleteKey("gun4");
+             return 20;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("p.sqlite");
+        SaveThePlayersData(path);
+        const int expected = c.sessions(path);
+        EXPECT_EQ(EntriesIn(path + ".bak"), expected);
+        if (expected > 0) {
+            EXPECT_EQ(IntIn(path + ".bak", ScoreKey), 500);
+        }
+    }
+}
+
+// The game and a `prefs` command at once: each opens, writes and closes the same store over and over,
+// and so writes the backup over and over. No write may fail or leave a torn backup or a stray file.
+TEST(PreferenceStore, TwoProcessesWritingTheStoreAtOnceKeepAGoodBackup) {
+    TempDir dir;
+    const std::string path = dir.File("p.sqlite");
+    SaveThePlayersData(path);
+    constexpr int Sessions = 40;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            LogCapture log;
+            int failures = 0;
+            for (int i = 0; i < Sessions; ++i) {
+                PreferenceStore s;
+                if (s.Open(path) != PreferenceOpenResult::Opened) ++failures;
+                s.SetInt("writer" + std::to_string(c) + "-" + std::to_string(i), i);
+                if (s.Commit() != 1) ++failures;
+            }
+            _exit(std::min(100, failures + log.Count(LogLevel::Warning) + log.Count(LogLevel::Error)));
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes, warnings or errors in a writer";
+    }
+    PreferenceStore s;
+    ASSERT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+    EXPECT_EQ(s.Keys().size(), 21u + 2u * Sessions);
+    EXPECT_GE(EntriesIn(path + ".bak"), 21);
+    EXPECT_EQ(IntIn(path + ".bak", ScoreKey), 500);
+    EXPECT_TRUE(FilesStartingWith(dir.Path(), "p.sqlite.bak.").empty());
+}
+
+// A temporary backup left by a killed process is removed; one that a running process writes is not.
+TEST(PreferenceStore, TemporaryBackupsOfKilledProcessesAreRemoved) {
+    TempDir dir;
+    const std::string path = dir.File("p.sqlite");
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string orphan = path + ".bak.tmp-" + std::to_string(gone) + "-1";
+    const std::string running = path + ".bak.tmp-" + std::to_string(getppid()) + "-1";
+    TestSupport::WriteFile(orphan, "half a backup");
+    TestSupport::WriteFile(running, "being written");
+    PreferenceStore s;
+    ASSERT_EQ(s.Open(path), PreferenceOpenResult::Opened);
+    EXPECT_FALSE(std::filesystem::exists(orphan));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST(PreferenceStore, BrokenBackupIsNotUsed) {
