@@ -1,6 +1,11 @@
-// Frame-path cost of the preference store: a buffered write, an idle and a one-key frame commit, and the
-// player's Save(true) (47 keys in one transaction). Each reports p50 and p99 of single operations as
-// counters (microseconds); the file lives in $SC_BENCH_DIR or the system's temporary folder.
+// Frame-path cost of the preference store: what a frame spends in the store, that is its writes and the
+// end-of-frame commit that hands them to the writer thread. Cases: a buffered write, an idle and a one-key
+// frame, and the player's Save(true) (47 keys) every frame; for comparison, the same 47 keys committed
+// with Commit(), which waits for the file (pause, scene change, exit). Each reports p50, p99, p99.9 and the
+// maximum of single operations as counters (microseconds). Frames are 20,000 (the maximum is the worst of
+// about five and a half minutes at 60 Hz) with 0.5 ms between them, in which the writer thread does its
+// work as it would during the rest of a frame. Budget: p99.9 and maximum <= 1 ms on the frame path.
+// The file lives in $SC_BENCH_DIR or the system's temporary folder.
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/core/Log.h"
@@ -12,11 +17,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int Frames = 20000;
+// The rest of a frame, outside the measured time.
+void RestOfFrame() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
 
 std::string BenchFile(const char* name) {
     const char* dir = std::getenv("SC_BENCH_DIR");
@@ -82,7 +92,7 @@ void BM_FrameCommitIdle(benchmark::State& state) {
     Engine::PreferenceStore store;
     store.Open(BenchFile("idle"));
     std::vector<double> micros;
-    for (auto _ : state) Timed(state, micros, [&] { benchmark::DoNotOptimize(store.Commit()); });
+    for (auto _ : state) Timed(state, micros, [&] { benchmark::DoNotOptimize(store.CommitInBackground()); });
     Report(state, micros);
 }
 BENCHMARK(BM_FrameCommitIdle)->UseManualTime();
@@ -93,15 +103,19 @@ void BM_FrameCommitOneKey(benchmark::State& state) {
     std::vector<double> micros;
     int i = 0;
     for (auto _ : state) {
-        store.SetInt("SaveRoot>playerSave|Param:score", ++i);
-        Timed(state, micros, [&] { benchmark::DoNotOptimize(store.Commit()); });
+        Timed(state, micros, [&] {
+            store.SetInt("SaveRoot>playerSave|Param:score", ++i);
+            benchmark::DoNotOptimize(store.CommitInBackground());
+        });
+        RestOfFrame();
     }
+    store.Commit();
     Report(state, micros);
 }
-BENCHMARK(BM_FrameCommitOneKey)->UseManualTime();
+BENCHMARK(BM_FrameCommitOneKey)->UseManualTime()->Iterations(Frames);
 
-// Save(true): the 47 writes and their commit, as one frame would run them.
-void BM_SaveTreeCommit47(benchmark::State& state) {
+// Save(true) on a frame: the 47 writes and the frame's commit.
+void BM_SaveTreeFrame47(benchmark::State& state) {
     Engine::PreferenceStore store;
     store.Open(BenchFile("save47"));
     const auto keys = SaveKeys();
@@ -111,12 +125,34 @@ void BM_SaveTreeCommit47(benchmark::State& state) {
         ++i;
         Timed(state, micros, [&] {
             for (const std::string& k : keys) store.SetInt(k, i);
+            benchmark::DoNotOptimize(store.CommitInBackground());
+        });
+        RestOfFrame();
+    }
+    store.Commit();
+    state.counters["keys"] = static_cast<double>(keys.size());
+    Report(state, micros);
+}
+BENCHMARK(BM_SaveTreeFrame47)->UseManualTime()->Iterations(Frames);
+
+// Not the frame path: the 47 writes committed with Commit(), which waits until they are in the file.
+void BM_SaveTreeWaitingCommit47(benchmark::State& state) {
+    Engine::PreferenceStore store;
+    store.Open(BenchFile("wait47"));
+    const auto keys = SaveKeys();
+    std::vector<double> micros;
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        Timed(state, micros, [&] {
+            for (const std::string& k : keys) store.SetInt(k, i);
             benchmark::DoNotOptimize(store.Commit());
         });
+        RestOfFrame();
     }
     state.counters["keys"] = static_cast<double>(keys.size());
     Report(state, micros);
 }
-BENCHMARK(BM_SaveTreeCommit47)->UseManualTime();
+BENCHMARK(BM_SaveTreeWaitingCommit47)->UseManualTime()->Iterations(Frames);
 
 }  // namespace

@@ -572,13 +572,15 @@ struct PreferenceStore::Impl {
                 // leave a backup that brings the deleted entries back, or that no later backup replaces.
                 if (batch.Deletes()) backupWarning = WriteBackup(true);
             }
+            const int size = batch.Size();
+            if (written) batch.Reset();  // freed before the lock is taken again
 
             guard.lock();
             inFlight = 0;
             attemptsFinished = attempt;
             if (written) {
                 writtenSerial = serial;
-                writtenChanges += batch.Size();
+                writtenChanges += size;
                 if (writeFailing) notes.push_back({LogLevel::Info, fmt::format("Preference store '{}': commits work again.", path)});
                 writeFailing = false;
             } else {
