@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the whole test suite: the CI build (warnings are errors)
-# and the address/undefined-sanitizer build.
+# Installs what is missing, builds and runs the whole test suite: the CI build (warnings are errors),
+# the address/undefined-sanitizer build, and the thread-sanitizer build of the areas with worker threads.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
@@ -20,5 +20,10 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
   ctest --preset asan -j "$jobs" --timeout 600
+
+echo "== tsan build (the code on worker threads)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs" --timeout 600
 
 echo "test.sh: all suites passed in $(( $(date +%s) - start )) s"
