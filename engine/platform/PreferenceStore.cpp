@@ -262,14 +262,12 @@ struct PreferenceStore::Impl {
     // Shared with the writer thread, under `lock`.
     mutable std::mutex lock;
     std::condition_variable wake;  // the writer waits here for work
-    std::condition_variable done;  // Commit() waits here for the writer
+    std::condition_variable done;  // Commit() waits here for the writer's write to end
     Batch queued;                  // handed over, not yet taken by the writer
-    int inFlight = 0;              // changes the writer is writing now
+    int inFlight = 0;              // changes being written now (by either thread); the connection is in use
     std::uint64_t handedSerial = 0, writtenSerial = 0;  // hand-overs, counted; the last one in the file
-    std::uint64_t attemptsTaken = 0, attemptsFinished = 0;  // writes the writer began and ended
     long long writtenChanges = 0;
     bool writeFailing = false;
-    bool retryNow = false;
     bool stopWriter = false;
     struct Note {
         LogLevel level;
@@ -492,7 +490,7 @@ struct PreferenceStore::Impl {
         return target;
     }
 
-    // Writes one batch in one transaction. Writer thread (or the main thread while no writer runs).
+    // Writes one batch in one transaction, on the thread that holds the connection (see inFlight).
     bool WriteBatch(const Batch& batch, std::string& error) {
         auto step = [&](Statement& st) {
             int rc = sqlite3_step(st.get());
@@ -542,57 +540,59 @@ struct PreferenceStore::Impl {
         return false;
     }
 
-    // The writer thread: takes what the main thread handed over, a batch at a time, and writes it. A
-    // failed batch goes back in front of whatever was handed meanwhile and is retried when Commit() asks,
-    // or after RetryInterval.
+    // Takes everything queued and writes it as one batch, with `guard` released meanwhile. Called with the
+    // lock held and nothing in flight, by the writer thread or by Commit() on the main thread. A failed
+    // batch goes back in front of whatever was handed over meanwhile.
+    void WriteQueued(std::unique_lock<std::mutex>& guard) {
+        Batch batch;
+        batch.Absorb(std::move(queued));
+        const std::uint64_t serial = handedSerial;
+        inFlight = batch.Size();
+        guard.unlock();
+
+        std::string error;
+        const bool written = WriteBatch(batch, error);
+        std::optional<std::string> backupWarning;
+        if (written) {
+            changedSinceBackup = true;
+            // After a deletion the backup follows at once: a kill before the next clean close must not
+            // leave a backup that brings the deleted entries back, or that no later backup replaces.
+            if (batch.Deletes()) backupWarning = WriteBackup(true);
+        }
+        const int size = batch.Size();
+        if (written) batch.Reset();  // freed before the lock is taken again
+
+        guard.lock();
+        inFlight = 0;
+        if (written) {
+            writtenSerial = serial;
+            writtenChanges += size;
+            if (writeFailing) notes.push_back({LogLevel::Info, fmt::format("Preference store '{}': commits work again.", path)});
+            writeFailing = false;
+        } else {
+            if (!writeFailing)
+                notes.push_back({LogLevel::Error, fmt::format("Preference store '{}': {}; keeping {} changes for the "
+                                                              "next commit.", path, error, size + queued.Size())});
+            writeFailing = true;
+            batch.Absorb(std::move(queued));
+            queued.Absorb(std::move(batch));
+        }
+        if (backupWarning) notes.push_back({LogLevel::Warning, std::move(*backupWarning)});
+    }
+
+    // The writer thread: writes what the main thread hands over, a batch at a time. After a failure it
+    // waits RetryInterval (or the next Commit(), which writes on its own thread) before trying again.
     static constexpr auto RetryInterval = std::chrono::milliseconds(250);
 
     void WriterLoop() {
         std::unique_lock guard(lock);
         for (;;) {
-            auto ready = [&] { return stopWriter || retryNow || (!queued.Empty() && !writeFailing); };
+            auto ready = [&] { return stopWriter || (inFlight == 0 && !queued.Empty() && !writeFailing); };
             if (writeFailing) wake.wait_for(guard, RetryInterval, ready);
             else wake.wait(guard, ready);
             if (stopWriter) return;
-            retryNow = false;
-            if (queued.Empty()) continue;
-            Batch batch;
-            batch.Absorb(std::move(queued));
-            const std::uint64_t serial = handedSerial;
-            const std::uint64_t attempt = ++attemptsTaken;
-            inFlight = batch.Size();
-            guard.unlock();
-
-            std::string error;
-            const bool written = WriteBatch(batch, error);
-            std::optional<std::string> backupWarning;
-            if (written) {
-                changedSinceBackup = true;
-                // After a deletion the backup follows at once: a kill before the next clean close must not
-                // leave a backup that brings the deleted entries back, or that no later backup replaces.
-                if (batch.Deletes()) backupWarning = WriteBackup(true);
-            }
-            const int size = batch.Size();
-            if (written) batch.Reset();  // freed before the lock is taken again
-
-            guard.lock();
-            inFlight = 0;
-            attemptsFinished = attempt;
-            if (written) {
-                writtenSerial = serial;
-                writtenChanges += size;
-                if (writeFailing) notes.push_back({LogLevel::Info, fmt::format("Preference store '{}': commits work again.", path)});
-                writeFailing = false;
-            } else {
-                if (!writeFailing)
-                    notes.push_back({LogLevel::Error, fmt::format("Preference store '{}': {}; keeping {} changes for "
-                                                                  "the next commit.", path, error,
-                                                                  batch.Size() + queued.Size())});
-                writeFailing = true;
-                batch.Absorb(std::move(queued));
-                queued.Absorb(std::move(batch));
-            }
-            if (backupWarning) notes.push_back({LogLevel::Warning, std::move(*backupWarning)});
+            if (inFlight > 0 || queued.Empty()) continue;
+            WriteQueued(guard);
             done.notify_all();
         }
     }
@@ -602,9 +602,9 @@ struct PreferenceStore::Impl {
             std::lock_guard guard(lock);
             queued.Reset();
             inFlight = 0;
-            handedSerial = writtenSerial = attemptsTaken = attemptsFinished = 0;
+            handedSerial = writtenSerial = 0;
             writtenChanges = 0;
-            writeFailing = retryNow = stopWriter = false;
+            writeFailing = stopWriter = false;
         }
         writer = std::thread([this] { WriterLoop(); });
     }
@@ -854,14 +854,14 @@ int PreferenceStore::Commit() {
         const std::uint64_t target = m.handedSerial;
         if (m.writtenSerial < target) {
             const long long before = m.writtenChanges;
-            // A write the writer begins from now on covers everything handed so far.
-            const std::uint64_t attempt = m.attemptsTaken + 1;
-            m.retryNow = true;
-            m.wake.notify_one();
-            m.done.wait(guard, [&] { return m.writtenSerial >= target || m.attemptsFinished >= attempt; });
+            // The writer may be writing an earlier batch; what is left is written here, without waiting
+            // for the writer thread to be scheduled.
+            m.done.wait(guard, [&] { return m.inFlight == 0; });
+            if (m.writtenSerial < target && !m.queued.Empty()) m.WriteQueued(guard);
             if (m.writtenSerial >= target) written = static_cast<int>(m.writtenChanges - before);
         }
     }
+    m.wake.notify_one();  // a failed batch is back in the queue for the writer's retries
     m.LogNotes();
     return written;
 }
