@@ -252,8 +252,8 @@ struct PreferenceStore::Impl {
     std::string path;
     bool commitFailing = false;  // a write failure was logged; logged once until a commit succeeds again
 
-    // The connection and its statements belong to the main thread while no writer runs (Open, Close) and
-    // to the writer thread while it runs.
+    // The connection and its statements: the main thread's while no writer runs (Open, Close); while it
+    // runs, they belong to the thread with a write in flight (inFlight > 0), the writer or Commit().
     sqlite3* db = nullptr;
     Statement begin, commit, rollback, upsert, remove, clear;
     std::thread writer;
