@@ -124,4 +124,4 @@ TEST_P(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, PreferenceKill, ::testing::Values(CommitMode::Wait, CommitMode::Background),
-                         [](const auto& info) { return info.param == CommitMode::Wait ? "Waiting" : "InBackground"; });
+                         [](const auto& testInfo) { return testInfo.param == CommitMode::Wait ? "Waiting" : "InBackground"; });
