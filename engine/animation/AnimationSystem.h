@@ -12,6 +12,7 @@ class Animator;
 
 class AnimationSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Animation;
     void Animate(float deltaTime) override;
 
     void Add(Animator& animator);

@@ -299,7 +299,7 @@ void Animator::ComputeRootMotion(float dt) {
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<IAnimatorMoveHandler*>(c)) {
+        if (auto* h = ComponentAs<IAnimatorMoveHandler>(c)) {
             h->OnAnimatorMove(*this);
             handled = true;
         }
@@ -316,7 +316,7 @@ void Animator::RunIK(int layerIndex) {
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<IAnimatorIKHandler*>(c)) {
+        if (auto* h = ComponentAs<IAnimatorIKHandler>(c)) {
             h->OnAnimatorIK(*this, layerIndex);
             any = true;
         }

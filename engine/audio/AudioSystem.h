@@ -17,6 +17,7 @@ class World;
 
 class AudioSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Audio;
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
     // The world's audio system, added on first use (the placeholder clips are made then, once per

@@ -5,7 +5,14 @@
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 
+#include <atomic>
+
 namespace Engine {
+
+uint32_t Detail::NewComponentTypeId() {
+    static std::atomic<uint32_t> next{0};
+    return ++next;
+}
 
 Component::~Component() = default;
 

@@ -120,7 +120,8 @@ GameObject* GameObject::FindDescendant(std::string_view childName) const {
 void GameObject::SendMessage(std::string_view messageName, const MessageValue& value) {
     if (!ActiveInHierarchy()) return;
     // Index loop: a receiver may add components.
-    for (size_t i = 0; i < components.size(); ++i) components[i]->OnMessage(messageName, value);
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i]->Handles(ComponentCall::Message)) components[i]->OnMessage(messageName, value);
 }
 
 void GameObject::BroadcastMessage(std::string_view messageName, const MessageValue& value) {

@@ -61,16 +61,18 @@ public:
     template <class T, class... A>
     T& AddComponent(A&&... args);
 
+    // Lookups by type match the component's own type, its base classes and its interfaces
+    // (ComponentAs: a table read, not a dynamic_cast, after the first lookup of a pair of types).
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -155,6 +157,9 @@ T& GameObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
+    Component& base = ref;
+    base.calls = Detail::CallsOf<T>();
+    base.typeId = Detail::ComponentTypeId<T>();
     components.push_back(std::move(owned));
     Attach(&ref);
     return ref;

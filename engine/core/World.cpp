@@ -4,6 +4,7 @@
 #include "engine/core/StateHasher.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Engine {
 namespace {
@@ -36,13 +37,25 @@ World::World(uint64_t seed) : random(seed) {
 
 World::~World() {
     unloading = true;
-    for (auto& s : systems) s.system->SceneUnloading(*active);
+    RunHook(Detail::HookSceneUnloading, [this](WorldSystem& s) { s.SceneUnloading(*active); });
     UnloadScene(*active);
-    for (auto& s : systems) s.system->SceneUnloading(*persistent);
+    RunHook(Detail::HookSceneUnloading, [this](WorldSystem& s) { s.SceneUnloading(*persistent); });
     UnloadScene(*persistent);
     routines.clear();
-    while (!systems.empty()) systems.pop_back();  // reverse order of adding
+    // The reverse of the written order; a system being destroyed, and those after it, are no longer found.
+    while (!systems.empty()) {
+        std::unique_ptr<WorldSystem> last = std::move(systems.back().system);
+        systems.pop_back();
+        for (auto& h : hooks) std::erase(h, last.get());
+        std::replace(systemsByType.begin(), systemsByType.end(), last.get(), static_cast<WorldSystem*>(nullptr));
+        last.reset();
+    }
     if (currentWorld == this) currentWorld = nullptr;
+}
+
+uint32_t Detail::NewSystemTypeId() {
+    static std::atomic<uint32_t> next{0};
+    return next++;
 }
 
 World* World::Current() { return currentWorld; }
@@ -117,13 +130,13 @@ void World::RunDisable(GameObject& o, bool stopRoutines) {
 
 void World::EnableComponent(Component& c) {
     c.live = true;
-    AddToTick(c);
+    Enlist(c);
     c.OnEnable();
 }
 
 void World::DisableComponent(Component& c) {
     c.live = false;
-    RemoveFromTick(c);
+    Delist(c);
     c.OnDisable();
 }
 
@@ -150,60 +163,127 @@ void World::ComponentEnabledChanged(Component& c) {
     else if (!c.enabled && c.live) DisableComponent(c);
 }
 
-void World::AddToTick(Component& c) {
-    if (c.inTickList) return;
-    c.inTickList = true;
-    tickPending.push_back({c.serial, &c});
-    tickDirty = true;
+void World::Enlist(Component& c) {
+    if (!c.started) {
+        // A type without OnStart has no first-run call to wait for.
+        if (c.Handles(ComponentCall::Start)) AddTo(ListStart, c);
+        else c.started = true;
+    }
+    if (c.Handles(ComponentCall::PhysicsStep)) AddTo(ListPhysicsStep, c);
+    if (c.Handles(ComponentCall::Frame)) AddTo(ListFrame, c);
+    if (c.Handles(ComponentCall::Late)) AddTo(ListLate, c);
 }
 
-void World::RemoveFromTick(Component& c) {
-    if (!c.inTickList) return;
-    c.inTickList = false;
-    auto it = std::lower_bound(tick.begin(), tick.end(), c.serial,
+size_t World::EnlistedCount(ComponentCall call) const {
+    const CallList* list = call == ComponentCall::Start         ? &lists[ListStart]
+                         : call == ComponentCall::PhysicsStep   ? &lists[ListPhysicsStep]
+                         : call == ComponentCall::Frame         ? &lists[ListFrame]
+                         : call == ComponentCall::Late          ? &lists[ListLate]
+                                                                : nullptr;
+    if (!list) return 0;
+    size_t n = list->pending.size();
+    for (const TickEntry& e : list->entries) n += e.component ? 1 : 0;
+    return n;
+}
+
+void World::Delist(Component& c) {
+    if (c.enlisted == 0) return;
+    for (uint8_t i = 0; i < CallListCount; ++i) RemoveFrom(static_cast<CallListIndex>(i), c);
+}
+
+void World::AddTo(CallListIndex index, Component& c) {
+    const uint8_t bit = static_cast<uint8_t>(1u << index);
+    if (c.enlisted & bit) return;
+    c.enlisted |= bit;
+    CallList& list = lists[index];
+    list.pending.push_back({c.serial, &c});
+    list.dirty = true;
+}
+
+void World::RemoveFrom(CallListIndex index, Component& c) {
+    const uint8_t bit = static_cast<uint8_t>(1u << index);
+    if (!(c.enlisted & bit)) return;
+    c.enlisted &= static_cast<uint8_t>(~bit);
+    CallList& list = lists[index];
+    auto it = std::lower_bound(list.entries.begin(), list.entries.end(), c.serial,
                                [](const TickEntry& e, uint64_t s) { return e.serial < s; });
-    if (it != tick.end() && it->serial == c.serial && it->component == &c) {
+    if (it != list.entries.end() && it->serial == c.serial && it->component == &c) {
         it->component = nullptr;
-        tickDirty = true;
+        list.dirty = true;
         return;
     }
-    std::erase_if(tickPending, [&c](const TickEntry& e) { return e.component == &c; });
+    std::erase_if(list.pending, [&c](const TickEntry& e) { return e.component == &c; });
 }
 
-void World::MergeTickList() {
-    if (!tickDirty) return;
-    std::erase_if(tick, [](const TickEntry& e) { return e.component == nullptr; });
-    if (!tickPending.empty()) {
-        std::sort(tickPending.begin(), tickPending.end(),
-                  [](const TickEntry& a, const TickEntry& b) { return a.serial < b.serial; });
-        std::vector<TickEntry> merged;
-        merged.reserve(tick.size() + tickPending.size());
-        std::merge(tick.begin(), tick.end(), tickPending.begin(), tickPending.end(), std::back_inserter(merged),
-                   [](const TickEntry& a, const TickEntry& b) { return a.serial < b.serial; });
-        tick.swap(merged);
-        tickPending.clear();
+void World::Merge(CallList& list) {
+    if (!list.dirty) return;
+    std::erase_if(list.entries, [](const TickEntry& e) { return e.component == nullptr; });
+    if (!list.pending.empty()) {
+        const auto bySerial = [](const TickEntry& a, const TickEntry& b) { return a.serial < b.serial; };
+        std::sort(list.pending.begin(), list.pending.end(), bySerial);
+        if (list.entries.empty() || list.entries.back().serial < list.pending.front().serial) {
+            list.entries.insert(list.entries.end(), list.pending.begin(), list.pending.end());
+        } else {
+            const size_t middle = list.entries.size();
+            list.entries.insert(list.entries.end(), list.pending.begin(), list.pending.end());
+            std::inplace_merge(list.entries.begin(), list.entries.begin() + static_cast<ptrdiff_t>(middle),
+                               list.entries.end(), bySerial);
+        }
+        list.pending.clear();
     }
-    tickDirty = false;
+    list.dirty = false;
 }
 
 template <class F>
-void World::ForLive(F&& f) {
-    MergeTickList();
+void World::ForLive(CallListIndex index, F&& f) {
+    CallList& list = lists[index];
+    Merge(list);
     // Entries may be nulled during the pass (disable, destroy) but the vector never grows: additions wait
-    // in tickPending until the next pass.
-    const size_t n = tick.size();
+    // in `pending` until the next pass.
+    const size_t n = list.entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = tick[i].component;
+        Component* c = list.entries[i].component;
         if (c && c->live) f(*c);
     }
 }
 
 void World::RunStarts() {
-    ForLive([](Component& c) {
+    ForLive(ListStart, [this](Component& c) {
+        RemoveFrom(ListStart, c);
         if (c.started) return;
         c.started = true;
         c.OnStart();
     });
+}
+
+void World::AddSystem(uint32_t typeId, SystemOrder order, uint32_t hookBits, std::unique_ptr<WorldSystem> system) {
+    WorldSystem* raw = system.get();
+    auto at = std::upper_bound(systems.begin(), systems.end(), order,
+                               [](SystemOrder o, const SystemEntry& e) { return o < e.order; });
+    systems.insert(at, SystemEntry{order, hookBits, std::move(system)});
+    if (typeId >= systemsByType.size()) systemsByType.resize(typeId + 1, nullptr);
+    systemsByType[typeId] = raw;
+    for (uint32_t h = 0; h < Detail::SystemHookCount; ++h) {
+        hooks[h].clear();
+        for (const SystemEntry& e : systems)
+            if (e.hooks & (1u << h)) hooks[h].push_back(e.system.get());
+    }
+    ++systemsVersion;
+}
+
+template <class F>
+void World::RunHook(Detail::SystemHook hook, F&& f) {
+    const std::vector<WorldSystem*>& list = hooks[hook];
+    uint64_t version = systemsVersion;
+    for (size_t i = 0; i < list.size(); ++i) {
+        WorldSystem* s = list[i];
+        f(*s);
+        if (systemsVersion != version) {
+            // A system was added during the call: go on after this one in the new list.
+            version = systemsVersion;
+            i = static_cast<size_t>(std::find(list.begin(), list.end(), s) - list.begin());
+        }
+    }
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -229,19 +309,18 @@ void World::Tick(float frameSeconds) {
         time.fixedTime += Time::FixedStep;
         time.inPhysicsStep = true;
         RunStarts();
-        ForLive([](Component& c) { c.OnPhysicsStep(); });
-        for (size_t i = 0; i < systems.size(); ++i) systems[i].system->Simulate(Time::FixedStep);
-        for (size_t i = 0; i < systems.size(); ++i) systems[i].system->DeliverContacts();
+        ForLive(ListPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
+        RunHook(Detail::HookSimulate, [](WorldSystem& s) { s.Simulate(Time::FixedStep); });
+        RunHook(Detail::HookDeliverContacts, [](WorldSystem& s) { s.DeliverContacts(); });
         time.inPhysicsStep = false;
         ++time.stepsThisFrame;
     }
 
     // 3. first-run calls, then frame calls
     RunStarts();
-    ForLive([](Component& c) { c.OnFrame(); });
+    ForLive(ListFrame, [](Component& c) { c.OnFrame(); });
 
     // 4. routines, then per-frame simulation of the systems
-    MergeTickList();
     {
         const size_t n = routines.size();
         for (size_t i = 0; i < n; ++i) {
@@ -258,17 +337,18 @@ void World::Tick(float frameSeconds) {
         }
         std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; });
     }
-    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->AfterFrame(time.deltaTime);
+    const float dt = time.deltaTime;
+    RunHook(Detail::HookAfterFrame, [dt](WorldSystem& s) { s.AfterFrame(dt); });
 
     // 5. animation
-    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->Animate(time.deltaTime);
+    RunHook(Detail::HookAnimate, [dt](WorldSystem& s) { s.Animate(dt); });
 
     // 6. late calls
-    ForLive([](Component& c) { c.OnLate(); });
+    ForLive(ListLate, [](Component& c) { c.OnLate(); });
 
     // 7. deferred destroys, end of frame
     RunDestroys();
-    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->EndOfFrame();
+    RunHook(Detail::HookEndOfFrame, [](WorldSystem& s) { s.EndOfFrame(); });
     inTick = false;
 
     if (pendingLoad) {
@@ -289,14 +369,14 @@ void World::LoadScene(std::string name, int buildIndex, SceneBuilder builder) {
 }
 
 void World::DoLoadScene(PendingLoad load) {
-    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->SceneUnloading(*active);
+    RunHook(Detail::HookSceneUnloading, [this](WorldSystem& s) { s.SceneUnloading(*active); });
     UnloadScene(*active);
     active = std::make_unique<Scene>(*this, std::move(load.name), load.buildIndex);
     ++creationDeferred;
     if (load.builder) load.builder(*active);
     --creationDeferred;
     FlushCreations();
-    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->SceneLoaded(*active);
+    RunHook(Detail::HookSceneLoaded, [this](WorldSystem& s) { s.SceneLoaded(*active); });
     SceneLoaded.Invoke(*active);
 }
 
@@ -310,7 +390,7 @@ void World::UnloadScene(Scene& s) {
         ReleaseComponents(*s.objects[i]);
     }
     for (auto& o : s.objects)
-        for (auto& c : o->components) RemoveFromTick(*c);
+        for (auto& c : o->components) Delist(*c);
     s.objects.clear();
     unloading = wasUnloading;
 }
@@ -321,7 +401,7 @@ void World::ReleaseComponents(GameObject& o) {
         Component* c = o.components[k].get();
         StopRoutinesOf(*c);
         if (c->live) DisableComponent(*c);
-        RemoveFromTick(*c);
+        Delist(*c);
         if (c->created && !c->destroyPending) {
             c->destroyPending = true;
             c->OnDestroy();
@@ -435,7 +515,7 @@ void World::RunDestroys() {
             GameObject& o = *c->owner;
             StopRoutinesOf(*c);
             if (c->live) DisableComponent(*c);
-            RemoveFromTick(*c);
+            Delist(*c);
             if (c->created) c->OnDestroy();
             std::erase_if(o.components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }

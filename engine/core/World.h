@@ -9,11 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
 
+#include <array>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 namespace Engine {
@@ -42,6 +43,9 @@ public:
     // Runs every pending creation call now (the loop does this itself at the start of each frame and at
     // the end of every builder).
     void FlushCreations();
+    // How many live components are enlisted for a per-frame call (for Start: waiting for their first
+    // run). Other calls are delivered by their source and are not listed: 0.
+    size_t EnlistedCount(ComponentCall call) const;
 
     // ---- scenes ----
     Scene& ActiveScene() { return *active; }
@@ -107,16 +111,20 @@ public:
     // ---- systems ----
     template <class T>
     T* GetSystem() const {
-        for (auto& s : systems)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-        return nullptr;
+        const uint32_t id = Detail::SystemTypeId<T>();
+        return id < systemsByType.size() ? static_cast<T*>(systemsByType[id]) : nullptr;
     }
+    // Adds the system in its written place (WorldSystem.h); a system added during a hook pass is first
+    // called by that pass when its place comes after the system running the pass.
     template <class T, class... A>
     T& GetOrAddSystem(A&&... args) {
+        static_assert(std::is_base_of_v<WorldSystem, T>, "world systems derive from Engine::WorldSystem");
+        static_assert(requires { { T::Order } -> std::convertible_to<SystemOrder>; },
+                      "a world system states its place: static constexpr SystemOrder Order = ...");
         if (T* t = GetSystem<T>()) return *t;
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *owned;
-        systems.push_back({std::type_index(typeid(T)), std::move(owned)});
+        AddSystem(Detail::SystemTypeId<T>(), T::Order, Detail::HooksOf<T>(), std::move(owned));
         return ref;
     }
 
@@ -137,13 +145,25 @@ private:
     TemplateRegistry templates;
 
     struct SystemEntry {
-        std::type_index type;
+        SystemOrder order;
+        uint32_t hooks;  // Detail::SystemHook bits
         std::unique_ptr<WorldSystem> system;
     };
     struct TickEntry {
         uint64_t serial;
         Component* component;
     };
+    // The live components whose type overrides one call, in creation (serial) order. A pass visits the
+    // entries present when it began: an entry removed meanwhile is nulled (compacted at the next merge),
+    // an addition waits in `pending` for the next pass.
+    struct CallList {
+        std::vector<TickEntry> entries;
+        std::vector<TickEntry> pending;
+        bool dirty = false;
+    };
+    // The lists, one bit each in Component::enlisted. ListStart holds the components waiting for their
+    // first-run call and is drained as they start.
+    enum CallListIndex : uint8_t { ListStart, ListPhysicsStep, ListFrame, ListLate, CallListCount };
     struct RoutineEntry {
         RoutineId id;
         Component* owner;
@@ -169,10 +189,18 @@ private:
     void RunDisable(GameObject& o, bool stopRoutines);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
-    void AddToTick(Component& c);
-    void RemoveFromTick(Component& c);
-    void MergeTickList();
+    // Enlists a component that just became live for the calls its type overrides.
+    void Enlist(Component& c);
+    // Takes a component out of every list.
+    void Delist(Component& c);
+    void AddTo(CallListIndex list, Component& c);
+    void RemoveFrom(CallListIndex list, Component& c);
+    void Merge(CallList& list);
     void RunStarts();
+    void AddSystem(uint32_t typeId, SystemOrder order, uint32_t hookBits, std::unique_ptr<WorldSystem> system);
+    // Calls f on every system that overrides the hook, in the written order.
+    template <class F>
+    void RunHook(Detail::SystemHook hook, F&& f);
     void RunDestroys();
     void DestroyNow(GameObject& o);
     // Stops routines, disables and destroys (OnDestroy) every component of one object.
@@ -181,18 +209,20 @@ private:
     void DoLoadScene(PendingLoad load);
     GameObject* InstantiateUnannounced(std::string_view templatePath, GameObject* parent);
     void MoveSubtree(GameObject& o, Scene& to);
+    // Calls f on every live component of the list, in creation order.
     template <class F>
-    void ForLive(F&& f);
+    void ForLive(CallListIndex list, F&& f);
 
     Time time;
     Random random;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
-    std::vector<SystemEntry> systems;
+    std::vector<SystemEntry> systems;             // in the written order
+    std::vector<WorldSystem*> systemsByType;      // indexed by Detail::SystemTypeId
+    std::array<std::vector<WorldSystem*>, Detail::SystemHookCount> hooks;  // per hook, in the written order
+    uint64_t systemsVersion = 0;                  // bumped by every AddSystem
 
-    std::vector<TickEntry> tick;
-    std::vector<TickEntry> tickPending;
-    bool tickDirty = false;
+    std::array<CallList, CallListCount> lists;
 
     std::vector<ObjectId> creationQueue;
     int creationDeferred = 0;

@@ -31,6 +31,7 @@ struct ScreenRect {
 
 class OnScreenControls : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Input;
     explicit OnScreenControls(TouchControls& kit);
     // The world's widgets, writing into the world's kit (created on first use).
     static OnScreenControls& Of(World& world);

@@ -38,6 +38,7 @@ class World;
 
 class TouchControls : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Input;
     TouchControls();
 
     // The world's kit (created on first use), for components to look up once at creation.

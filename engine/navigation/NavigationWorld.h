@@ -18,6 +18,7 @@ struct NavigationWorldImpl;
 
 class NavigationWorld : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Navigation;
     static constexpr int DefaultMaxAgents = 512;  // agents plus obstacle stand-ins
 
     explicit NavigationWorld(int maxAgents = DefaultMaxAgents);

@@ -118,14 +118,33 @@ namespace {
 
 enum class Phase { Enter, Stay, Exit };
 
+ComponentCall TriggerCall(Phase phase) {
+    return phase == Phase::Enter ? ComponentCall::TriggerEnter
+         : phase == Phase::Stay  ? ComponentCall::TriggerStay
+                                 : ComponentCall::TriggerExit;
+}
+
+ComponentCall CollisionCall(Phase phase) {
+    return phase == Phase::Enter ? ComponentCall::CollisionEnter
+         : phase == Phase::Stay  ? ComponentCall::CollisionStay
+                                 : ComponentCall::CollisionExit;
+}
+
+// Every component of the collider's object, then of its rigid body's object, whose type handles the call
+// (enabled or not). Index loops: a receiver may add components. Inactive objects get nothing.
 template <class F>
-void ForReceivers(GameObject& object, GameObject* bodyObject, F&& call) {
-    // Index loops: a receiver may add components. Inactive objects get nothing.
+void ForReceivers(GameObject& object, GameObject* bodyObject, ComponentCall which, F&& call) {
     if (object.ActiveInHierarchy()) {
-        for (size_t i = 0; i < object.Components().size(); ++i) call(*object.Components()[i]);
+        for (size_t i = 0; i < object.Components().size(); ++i) {
+            Component& c = *object.Components()[i];
+            if (c.Handles(which)) call(c);
+        }
     }
     if (bodyObject && bodyObject != &object && bodyObject->ActiveInHierarchy()) {
-        for (size_t i = 0; i < bodyObject->Components().size(); ++i) call(*bodyObject->Components()[i]);
+        for (size_t i = 0; i < bodyObject->Components().size(); ++i) {
+            Component& c = *bodyObject->Components()[i];
+            if (c.Handles(which)) call(c);
+        }
     }
 }
 
@@ -133,7 +152,7 @@ void DeliverSide(WorldImpl& w, Phase phase, const PairRecord& rec, bool loSide, 
                  Rigidbody* selfBody, Rigidbody* otherBody) {
     GameObject* bodyObject = selfBody ? &selfBody->Owner() : nullptr;
     if (rec.trigger) {
-        ForReceivers(self.Owner(), bodyObject, [&](Component& c) {
+        ForReceivers(self.Owner(), bodyObject, TriggerCall(phase), [&](Component& c) {
             if (phase == Phase::Enter) c.OnTriggerEnter(other);
             else if (phase == Phase::Stay) c.OnTriggerStay(other);
             else c.OnTriggerExit(other);
@@ -156,7 +175,7 @@ void DeliverSide(WorldImpl& w, Phase phase, const PairRecord& rec, bool loSide, 
             col.contacts.push_back({cr.point, loSide ? cr.normalOnLo : -cr.normalOnLo, cr.separation});
         }
     }
-    ForReceivers(self.Owner(), bodyObject, [&](Component& c) {
+    ForReceivers(self.Owner(), bodyObject, CollisionCall(phase), [&](Component& c) {
         if (phase == Phase::Enter) c.OnCollisionEnter(col);
         else if (phase == Phase::Stay) c.OnCollisionStay(col);
         else c.OnCollisionExit(col);

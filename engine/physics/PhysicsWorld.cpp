@@ -328,7 +328,7 @@ LayerMask PhysicsWorld::CollisionMaskOf(int layer) const { return layer >= 0 && 
 BodyState* PhysicsWorld::FindLiveBody(const GameObject& object) const {
     for (const GameObject* o = &object; o; o = o->Parent()) {
         for (const auto& comp : o->Components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            auto* rb = ComponentAs<Rigidbody>(comp.get());
             if (rb && rb->state && rb->world == this) return rb->state;
         }
     }
@@ -337,9 +337,9 @@ BodyState* PhysicsWorld::FindLiveBody(const GameObject& object) const {
 
 void PhysicsWorld::MarkSubtree(const GameObject& o) {
     for (const auto& comp : o.Components()) {
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state) c->state->needsResolve = true;
-        else if (auto* wc = dynamic_cast<WheelCollider*>(comp.get()); wc && wc->state) wc->state->needsResolve = true;
-        else if (auto* j = dynamic_cast<Joint*>(comp.get()); j && j->state) j->state->dirty = true;
+        if (auto* c = ComponentAs<Collider>(comp.get()); c && c->state) c->state->needsResolve = true;
+        else if (auto* wc = ComponentAs<WheelCollider>(comp.get()); wc && wc->state) wc->state->needsResolve = true;
+        else if (auto* j = ComponentAs<Joint>(comp.get()); j && j->state) j->state->dirty = true;
     }
     for (const GameObject* child : o.Children()) MarkSubtree(*child);
 }

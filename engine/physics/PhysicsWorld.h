@@ -51,6 +51,7 @@ struct PhysicsStats {
 
 class PhysicsWorld final : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

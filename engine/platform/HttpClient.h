@@ -63,6 +63,7 @@ private:
 
 class HttpClient : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Network;
     using Callback = std::function<void(const HttpResponse&)>;
 
     HttpClient();

@@ -16,6 +16,7 @@ class PreferenceStore;
 
 class PreferenceCommitter : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Preferences;
     explicit PreferenceCommitter(PreferenceStore* store = nullptr);  // nullptr: PreferenceStore::Instance()
     ~PreferenceCommitter() override;
 

@@ -47,6 +47,7 @@ private:
 
 class SceneLoader : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::SceneLoading;
     explicit SceneLoader(World& world);
     // The world's loader, added on first use.
     static SceneLoader& Of(World& world);

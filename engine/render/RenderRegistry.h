@@ -32,6 +32,7 @@ struct DebugTriangle {
 
 class RenderRegistry : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Render;
     static RenderRegistry& Of(World& world);
 
     RenderSettings settings;

@@ -8,7 +8,7 @@ namespace Engine {
 bool GroupsAllowInteraction(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled() && !g->interactable)
+            if (auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled() && !g->interactable)
                 return false;
     return true;
 }

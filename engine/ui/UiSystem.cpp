@@ -53,7 +53,7 @@ std::array<glm::vec2, 4> Corners(const glm::mat3& m, glm::vec2 a, glm::vec2 b) {
 template <class T>
 T* Live(const GameObject& o) {
     for (const auto& c : o.Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsActiveAndEnabled()) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && t->IsActiveAndEnabled()) return t;
     return nullptr;
 }
 
@@ -215,7 +215,7 @@ bool UiSystem::ScreenCorners(const GameObject& object, std::array<glm::vec2, 4>&
 PointerHandler* UiSystem::HandlerFor(GameObject* hit, uint8_t kind) const {
     for (GameObject* o = hit; o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->IsActiveAndEnabled() && h->Takes(kind))
+            if (auto* h = ComponentAs<PointerHandler>(c.get()); h && h->IsActiveAndEnabled() && h->Takes(kind))
                 return h;
     return nullptr;
 }

@@ -23,6 +23,7 @@ class World;
 
 class UiSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::UserInterface;
     UiSystem() = default;
     static UiSystem& Of(World& world);
 

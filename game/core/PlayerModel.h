@@ -50,7 +50,7 @@ public:
     Engine::GameObject* PelvisTransform() const { return pelvis.Get(); }
     Engine::Component* SlotComponent(Slot slot) const { return slots[static_cast<size_t>(slot)].Get(); }
 
-    template <class T> T* Get(Slot slot) const { return dynamic_cast<T*>(SlotComponent(slot)); }
+    template <class T> T* Get(Slot slot) const { return Engine::ComponentAs<T>(SlotComponent(slot)); }
     template <class T> T* RagdollHelper() const { return Get<T>(Slot::RagdollHelper); }
     template <class T> T* WeaponInventory() const { return Get<T>(Slot::WeaponInventory); }
     template <class T> T* ShotController() const { return Get<T>(Slot::ShotController); }

@@ -11,6 +11,7 @@ using TestUtil::Probe;
 namespace {
 
 struct JournalSystem : WorldSystem {
+    static constexpr SystemOrder Order = SystemOrder::Physics;
     explicit JournalSystem(Journal& j) : journal(&j) {}
     void Simulate(float step) override { journal->Add(step == Time::FixedStep ? "sim" : "sim?"); }
     void DeliverContacts() override { journal->Add("contacts"); }
@@ -22,6 +23,7 @@ struct JournalSystem : WorldSystem {
 
 // A stand-in animator: parameters written during the frame are evaluated in Animate.
 struct FakeAnimatorSystem : WorldSystem {
+    static constexpr SystemOrder Order = SystemOrder::Animation;
     int written = 0;
     int evaluated = 0;
     void Animate(float) override { evaluated = written; }
