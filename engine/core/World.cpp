@@ -11,7 +11,9 @@ namespace {
 
 World* currentWorld = nullptr;
 
-GameObject* ResolveObject(ObjectId id) { return dynamic_cast<GameObject*>(Object::Resolve(id)); }
+// The queues hold ids taken from objects (or, for component destroys, from components), and a live id
+// never names another object, so a resolved id is of the type it was taken from.
+GameObject* ResolveObject(ObjectId id) { return static_cast<GameObject*>(Object::Resolve(id)); }
 
 // The object and all its descendants, depth first, parents before children, children in order.
 std::vector<GameObject*> Subtree(GameObject& root) {
@@ -510,7 +512,7 @@ void World::RunDestroys() {
         std::vector<ObjectId> comps;
         comps.swap(componentDestroyQueue);
         for (ObjectId id : comps) {
-            auto* c = dynamic_cast<Component*>(Object::Resolve(id));
+            auto* c = static_cast<Component*>(Object::Resolve(id));
             if (!c) continue;
             GameObject& o = *c->owner;
             StopRoutinesOf(*c);

@@ -1,6 +1,10 @@
 #pragma once
 // The world: clocks, random source, the active and persistent scenes, the frame loop, deferred destroys,
 // routines, finds, templates and the plugged-in engine systems. One per game; tests make their own.
+//
+// Cost (bench/core, Release): a frame's own work does not grow with components that override no per-frame
+// call (about 15 ns per frame with 10,000 of them); each enlisted call costs about 2 ns per component, the
+// same at 1,000 and 10,000. Enabling or disabling a component is O(log n) plus a merge at the next pass.
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"

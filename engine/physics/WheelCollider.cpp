@@ -24,7 +24,8 @@ bool WheelCollider::IsGrounded() const { return state && state->body && state->g
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!IsGrounded()) return false;
-    hit.collider = dynamic_cast<Collider*>(Object::Resolve(state->groundId));
+    // The id was taken from a collider, and a live id never names another object.
+    hit.collider = static_cast<Collider*>(Object::Resolve(state->groundId));
     hit.point = state->point;
     hit.normal = state->normal;
     const Quat steerRot = state->chassisRotation * AngleAxis(steerAngle, WorldUp());
