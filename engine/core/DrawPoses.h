@@ -25,6 +25,7 @@ class World;
 
 class DrawPoses final : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Render;
     explicit DrawPoses(World& owner) : world(owner) {}
     static DrawPoses& Of(World& world);
 

@@ -8,8 +8,8 @@
 //     public:
 //         static constexpr SystemOrder Order = SystemOrder::Physics;
 //
-// Systems of one place (tests only; the engine's own each have their own) run in the order they were
-// added. Systems are destroyed in the reverse of the written order.
+// Systems of one place run in the order they were added (the engine's systems that share a place share
+// no hook). Systems are destroyed in the reverse of the written order.
 #include <cstdint>
 #include <type_traits>
 
@@ -24,7 +24,7 @@ enum class SystemOrder : int {
     SceneLoading = 400,   // AfterFrame: preparation steps of an asynchronous load, after the frame's simulation
     Animation = 500,      // Animate
     UserInterface = 600,  // no hooks
-    Render = 700,         // no hooks
+    Render = 700,         // RenderRegistry: no hooks; DrawPoses: EndOfFrame, SceneUnloading
     Audio = 800,          // EndOfFrame: the mixer takes the frame's sources
     Network = 900,        // EndOfFrame: finished HTTP requests reach their callbacks
     Preferences = 1000,   // EndOfFrame: last, so writes made by the callbacks above commit this frame
