@@ -11,6 +11,9 @@
 namespace Engine {
 namespace {
 
+// Every id kept here was taken from a game object, and a live id never names another object.
+const GameObject* ResolveObject(ObjectId id) { return static_cast<const GameObject*>(Object::Resolve(id)); }
+
 bool Same(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; }
 bool Same(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
 
@@ -119,7 +122,7 @@ void DrawPoses::Prepare() {
     {
         std::vector<std::pair<int, const Fade*>> order;
         for (const Fade& f : fades) {
-            auto* o = dynamic_cast<const GameObject*>(Object::Resolve(f.id));
+            auto* o = ResolveObject(f.id);
             if (!o) continue;
             int depth = 0;
             for (const GameObject* p = o->Parent(); p; p = p->Parent()) ++depth;
@@ -127,7 +130,7 @@ void DrawPoses::Prepare() {
         }
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [depth, f] : order)
-            if (auto* o = dynamic_cast<const GameObject*>(Object::Resolve(f->id))) Fill(*o, f->opacity);
+            if (auto* o = ResolveObject(f->id)) Fill(*o, f->opacity);
     }
     if (motions.empty() && placements.empty()) return;
     // Shallow objects first, so that a body riding below another body (a ragdoll limb) keeps its own.
@@ -137,7 +140,7 @@ void DrawPoses::Prepare() {
     };
     std::vector<Item> items;
     auto add = [&](ObjectId id) {
-        auto* o = dynamic_cast<const GameObject*>(Object::Resolve(id));
+        auto* o = ResolveObject(id);
         if (!o || !o->ActiveInHierarchy()) return;
         int depth = 0;
         for (const GameObject* p = o->Parent(); p; p = p->Parent()) ++depth;

@@ -14,7 +14,7 @@ void Health::Init() {
     if (initialized) return;
     initialized = true;
     for (const auto& c : Owner().Components())
-        if (dynamic_cast<IDamageAbsorber*>(c.get())) {
+        if (Engine::ComponentAs<IDamageAbsorber>(c.get())) {
             armor.Set(c.get());
             break;
         }
@@ -32,7 +32,7 @@ void Health::ApplyDamage(float damage, int damageType, Engine::GameObject* agres
     if (currentHealth == 0.0f) return;
     // A negative or NaN hit would heal past the maximum or poison the value; it counts as 0.
     if (!(damage >= 0.0f)) damage = 0.0f;
-    if (auto* a = dynamic_cast<IDamageAbsorber*>(armor.Get())) damage = a->AbsorbDamage(damage);
+    if (auto* a = Engine::ComponentAs<IDamageAbsorber>(armor.Get())) damage = a->AbsorbDamage(damage);
     currentHealth -= damage;
     lastDamageTime = GetTime().GameTime();
     if (!Enabled()) SetEnabled(true);

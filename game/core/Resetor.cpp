@@ -9,7 +9,7 @@ namespace {
 
 void Collect(const Engine::GameObject& o, std::vector<Engine::Handle<Engine::Component>>& out) {
     for (const auto& c : o.Components())
-        if (dynamic_cast<IResetable*>(c.get())) out.emplace_back(c.get());
+        if (Engine::ComponentAs<IResetable>(c.get())) out.emplace_back(c.get());
     for (const Engine::GameObject* child : o.Children()) Collect(*child, out);
 }
 
@@ -22,7 +22,7 @@ void Resetor::ResetStates() {
     }
     for (const auto& h : resetables)
         if (Engine::Component* c = h.Get())
-            if (auto* r = dynamic_cast<IResetable*>(c)) r->ResetStates();
+            if (auto* r = Engine::ComponentAs<IResetable>(c)) r->ResetStates();
 }
 
 }  // namespace App::Spawn

@@ -25,7 +25,7 @@ public:
     template <class T>
     static T* Get(bool showError = true) {
         static_assert(std::is_base_of_v<Engine::Component, T>, "services are components");
-        return dynamic_cast<T*>(Lookup(typeid(T), showError, &FindTyped<T>));
+        return Engine::ComponentAs<T>(Lookup(typeid(T), showError, &FindTyped<T>));
     }
     // The untyped form matches an instance of exactly `type` (not a subtype).
     static Engine::Component* Get(const std::type_info& type, bool showError = true);

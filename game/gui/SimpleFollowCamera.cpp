@@ -40,16 +40,16 @@ bool SimpleFollowCamera::IsThin(const Engine::GameObject& object) const {
     // Every solid collider of the object must be narrow across the ground plane.
     bool any = false;
     for (const auto& c : object.Components()) {
-        auto* collider = dynamic_cast<const Engine::Collider*>(c.get());
+        auto* collider = Engine::ComponentAs<Engine::Collider>(c.get());
         if (!collider || collider->IsTrigger()) continue;
         any = true;
         const Engine::Vec3 scale = glm::abs(object.GetTransform().LossyScale());
         float wide = 0.0f;
-        if (auto* box = dynamic_cast<const Engine::BoxCollider*>(collider))
+        if (auto* box = Engine::ComponentAs<Engine::BoxCollider>(collider))
             wide = std::max(box->Size().x * scale.x, box->Size().z * scale.z);
-        else if (auto* sphere = dynamic_cast<const Engine::SphereCollider*>(collider))
+        else if (auto* sphere = Engine::ComponentAs<Engine::SphereCollider>(collider))
             wide = 2.0f * sphere->Radius() * std::max({scale.x, scale.y, scale.z});
-        else if (auto* capsule = dynamic_cast<const Engine::CapsuleCollider*>(collider))
+        else if (auto* capsule = Engine::ComponentAs<Engine::CapsuleCollider>(collider))
             wide = capsule->Direction() == Engine::CapsuleAxis::Y ? 2.0f * capsule->Radius() * std::max(scale.x, scale.z)
                                                                  : capsule->Height();
         else
