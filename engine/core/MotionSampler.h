@@ -18,6 +18,7 @@ class World;
 
 class MotionSampler final : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Diagnostics;
     explicit MotionSampler(World& owner) : world(&owner) {}
     static MotionSampler& Of(World& world);
 

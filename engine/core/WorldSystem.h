@@ -27,7 +27,10 @@ enum class SystemOrder : int {
     Render = 700,         // RenderRegistry: no hooks; DrawPoses: EndOfFrame, SceneUnloading
     Audio = 800,          // EndOfFrame: the mixer takes the frame's sources
     Network = 900,        // EndOfFrame: finished HTTP requests reach their callbacks
-    Preferences = 1000,   // EndOfFrame: last, so writes made by the callbacks above commit this frame
+    Bridge = 950,         // EndOfFrame: the native bridge pumps its messages to their receivers
+    WallClock = 970,      // EndOfFrame: an injected wall clock (test runs) moves on with real time
+    Preferences = 1000,   // EndOfFrame: after the callbacks above, so their writes commit this frame
+    Diagnostics = 1100,   // MotionSampler (EndOfFrame: what objects really did), state-dump bookkeeping
 };
 
 class WorldSystem {

@@ -78,6 +78,7 @@ public:
 // Holds a world's bridge and pumps it at the end of every frame.
 class NativeBridgeHost : public WorldSystem {
 public:
+    static constexpr SystemOrder Order = SystemOrder::Bridge;
     explicit NativeBridgeHost(World& world);
     static NativeBridgeHost& Of(World& world);
 

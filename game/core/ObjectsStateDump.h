@@ -22,6 +22,7 @@ namespace App {
 
 class ObjectsStateDump final : public Engine::WorldSystem {
 public:
+    static constexpr Engine::SystemOrder Order = Engine::SystemOrder::Diagnostics;
     explicit ObjectsStateDump(Engine::World& world);
     // Adds the system to the world (once) and the dump entries to the state dump.
     static ObjectsStateDump& Install(Engine::World& world);

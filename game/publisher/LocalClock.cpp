@@ -16,6 +16,7 @@ namespace {
 // Moves an injected clock on with the world's real time.
 class InjectedClockDriver : public Engine::WorldSystem {
 public:
+    static constexpr Engine::SystemOrder Order = Engine::SystemOrder::WallClock;
     explicit InjectedClockDriver(Engine::World& w) : world(&w) {}
     void Restart() { last = world->GetTime().RealTime(); }
     void EndOfFrame() override {
