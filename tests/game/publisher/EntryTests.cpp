@@ -1,9 +1,13 @@
 // The entry object: its scene loader behind the loading page, and the more-games button.
 #include "PublisherFixture.h"
 
+#include "engine/platform/DeploymentSettings.h"
 #include "engine/platform/SceneLoader.h"
 #include "engine/platform/SceneRegistry.h"
 #include "game/publisher/SceneComponent.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -60,6 +64,39 @@ TEST_F(Entry, TheMoreGamesButtonShowsOnOppoOnly) {
         Step();
         EXPECT_EQ(button.ActiveSelf(), channel == 1);
     }
+}
+
+// The switch fetch goes out only to an https address of the deployment; a failed fetch is logged with
+// the client's error and leaves the switch off.
+TEST_F(Entry, TheSwitchFetchNeedsAnHttpsAddressAndAFailureLeavesTheSwitchOff) {
+    struct Case {
+        const char* deployment;
+        const char* line;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {R"({})", "Switch file not fetched: no switchFile address", false},
+        {R"({"urls": {"switchFile": "http://127.0.0.1:1/switch.json"}})", "the switchFile address is not https", false},
+        {R"({"urls": {"switchFile": "https://127.0.0.1:1/switch.json"}})", "Error While Sending: ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deployment);
+        Engine::LogCapture log;
+        Engine::DeploymentSettings::Instance().LoadText(c.deployment, "test deployment");
+        Kovra::PlatformMessage::mNetSwitch = true;
+        Kovra::GameEntry::Build(*world);
+        world->FlushCreations();
+        Step();
+        EXPECT_EQ(Kovra::GameEntry::switchFetchPending, c.sent);
+        for (int i = 0; i < 500 && Kovra::GameEntry::switchFetchPending; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Step();
+        }
+        EXPECT_FALSE(Kovra::GameEntry::switchFetchPending);
+        EXPECT_FALSE(Kovra::PlatformMessage::mNetSwitch);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.line));
+    }
+    Engine::DeploymentSettings::Instance().Clear();
 }
 
 }  // namespace
