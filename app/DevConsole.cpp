@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsCommands.h"
 #include "game/core/CoreCommands.h"
 #include "game/core/ObjectsStateDump.h"
+#include "game/player/BodyCommands.h"
 #include "game/player/PlayerCommands.h"
 #include "game/economy/SaveCommands.h"
 #include "game/publisher/PublisherCommands.h"
@@ -24,6 +25,7 @@ void RegisterAllCommands() {
     Engine::RegisterPhysicsConsoleCommands();
     App::RegisterCoreCommands();
     App::Player::RegisterPlayerCommands();
+    App::Player::RegisterBodyCommands();
     App::SaveSystem::RegisterSaveCommands();
     Kovra::RegisterPublisherCommands();
 }

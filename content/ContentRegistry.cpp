@@ -3,6 +3,7 @@
 #include "content/characters/HeroStateDump.h"
 #include "content/characters/HeroTemplate.h"
 #include "content/scenes/CityScene.h"
+#include "content/vehicles/CrashTestBlock.h"
 #include "content/scenes/TestScene.h"
 
 #include "game/core/CheckAnimationStatus.h"
@@ -23,6 +24,7 @@ void RegisterAllContent(Engine::World& world) {
     // Templates, one file each under content/<kind>/.
     Engine::TemplateRegistry& templates = world.Templates();
     Characters::RegisterHero(templates);
+    Vehicles::RegisterCrashTestBlock(templates);
 
     // Scenes.
     Engine::SceneRegistry::Register(TestSceneName, -1, BuildTestScene);

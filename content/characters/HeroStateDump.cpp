@@ -6,6 +6,8 @@
 #include "game/economy/Armor.h"
 #include "game/player/CharacterControl.h"
 #include "game/player/CharacterModesHandler.h"
+#include "game/player/RagdollHelper.h"
+#include "game/core/ObjectsStateDump.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MotionSampler.h"
@@ -15,6 +17,11 @@
 namespace Content::Characters {
 
 void RegisterHeroStateDump() {
+    // Every character's body: "animated", "ragdolled" or "blendToAnim".
+    App::ObjectsStateDump::AddFieldWriter("ragdoll", [](const Engine::GameObject& o, const std::string& base,
+                                                        Engine::StateDumpSink& out) {
+        if (auto* r = o.GetComponent<App::Player::RagdollHelper>()) out.Set(base + "ragdoll", App::Player::RagdollStateName(r->state));
+    });
     Engine::RegisterStateDump("hero", [](Engine::World& world, Engine::StateDumpSink& out) {
         Engine::GameObject* hero = world.FindWithTag(App::Tags::Player);
         out.Set("hero/present", hero != nullptr);
@@ -30,6 +37,11 @@ void RegisterHeroStateDump() {
             out.Set("hero/health", health->GetCurrentHealthNumeric());
             out.Set("hero/maxHealth", health->maxHealth);
             out.Set("hero/dead", health->Dead());
+        }
+        if (auto* ragdoll = hero->GetComponent<App::Player::RagdollHelper>()) {
+            out.Set("hero/ragdoll", App::Player::RagdollStateName(ragdoll->state));
+            // The root stays behind while the body lies as a ragdoll; the hips tell where the body is.
+            if (Engine::GameObject* hips = ragdoll->pelvis.Get()) out.Set("hero/hips", hips->GetTransform().Position());
         }
         if (auto* armor = hero->GetComponent<App::Player::Armor>()) out.Set("hero/armor", armor->CurrentArmor());
         if (auto* energy = hero->GetComponent<App::Util::EnergyScript>()) {

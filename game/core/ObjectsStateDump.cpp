@@ -14,6 +14,15 @@
 
 namespace App {
 
+namespace {
+std::map<std::string, ObjectsStateDump::FieldWriter>& FieldWriters() {
+    static std::map<std::string, ObjectsStateDump::FieldWriter> writers;
+    return writers;
+}
+}  // namespace
+
+void ObjectsStateDump::AddFieldWriter(const std::string& key, FieldWriter write) { FieldWriters()[key] = std::move(write); }
+
 ObjectsStateDump::ObjectsStateDump(Engine::World& w) : world(&w) {
     instantiated = w.Instantiated.Connect([this](Engine::GameObject& o) {
         // Objects built while a scene loads belong to the scene; only later ones count as spawned.
@@ -76,6 +85,7 @@ void ObjectsStateDump::Write(Engine::StateDumpSink& out) const {
         out.Set(base + "position", o->GetTransform().Position());
         out.Set(base + "velocity", sampler.Velocity(*o));
         if (auto* health = o->GetComponent<Util::Health>()) out.Set(base + "health", health->GetCurrentHealthNumeric());
+        for (const auto& [key, write] : FieldWriters()) write(*o, base, out);
     }
 }
 

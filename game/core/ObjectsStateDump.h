@@ -1,5 +1,6 @@
 #pragma once
-// The "objects/<name>/{template,position,velocity,health}" entries of the state dump: every active
+// The "objects/<name>/{template,position,velocity,health}" entries of the state dump (and those that
+// areas above add with AddFieldWriter, such as a character's "ragdoll"): every active
 // character (tagged "Enemy"), every active vehicle (tagged "Vehicle", "Bicycle" or "Gyroboard") and every
 // active object instantiated after the scene loaded. Names repeat in a city, so the second object of a
 // name is written as "<name>#2", the third "<name>#3", in creation order; a '/' in a name becomes '_'.
@@ -10,6 +11,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/WorldSystem.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -32,6 +35,12 @@ public:
 
     // Characters and vehicles by tag; the hero is dumped under "hero/" instead.
     static bool IsCharacterOrVehicle(const Engine::GameObject& object);
+
+    // More entries per object from the areas above this one: `write` adds its entries under `base`
+    // ("objects/<name>/"). Registered once per key (again replaces); main thread.
+    using FieldWriter = std::function<void(const Engine::GameObject& object, const std::string& base,
+                                           Engine::StateDumpSink& out)>;
+    static void AddFieldWriter(const std::string& key, FieldWriter write);
 
 private:
     Engine::World* world;

@@ -3,6 +3,7 @@
 #include "game/core/Controls.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
+#include "game/player/RagdollHelper.h"
 
 #include "engine/core/DrawPoses.h"
 #include "engine/core/GameObject.h"
@@ -77,9 +78,19 @@ SimpleFollowCamera::Placed SimpleFollowCamera::PullIn(const Engine::Vec3& focus,
     return {focus + dir * reach, reach};
 }
 
+Engine::Vec3 SimpleFollowCamera::TargetPosition(const Engine::GameObject& t, bool drawn) const {
+    Engine::DrawPoses& draw = Engine::DrawPoses::Of(GetWorld());
+    const Engine::Vec3 root = drawn ? draw.DrawnPosition(t) : t.GetTransform().Position();
+    const auto* ragdoll = t.GetComponent<App::Player::RagdollHelper>();
+    const Engine::GameObject* hips = ragdoll && ragdoll->state == App::Player::RagdollState::ragdolled ? ragdoll->pelvis.Get() : nullptr;
+    if (!hips) return root;
+    const Engine::Vec3 h = drawn ? draw.DrawnPosition(*hips) : hips->GetTransform().Position();
+    return Engine::Vec3(h.x, root.y, h.z);
+}
+
 void SimpleFollowCamera::Snap() {
     const Engine::GameObject* t = target.Get();
-    const Engine::Vec3 at = t ? t->GetTransform().Position() : Engine::Vec3(0.0f);
+    const Engine::Vec3 at = t ? TargetPosition(*t, false) : Engine::Vec3(0.0f);
     const Engine::Vec3 focus = Focus(at);
     followPosition = drawnFollowPosition = Orbit(focus);
     const Placed p = PullIn(focus, followPosition);
@@ -100,7 +111,7 @@ void SimpleFollowCamera::OnLate() {
     const float k = 1.0f - std::exp(-followSharpness * dt);
 
     // The simulated placement, which game logic reads.
-    const Engine::Vec3 focus = Focus(t ? t->GetTransform().Position() : Engine::Vec3(0.0f));
+    const Engine::Vec3 focus = Focus(t ? TargetPosition(*t, false) : Engine::Vec3(0.0f));
     followPosition += (Orbit(focus) - followPosition) * k;
     const Placed placed = PullIn(focus, followPosition);
     focusDistance = placed.distance;
@@ -108,7 +119,7 @@ void SimpleFollowCamera::OnLate() {
     GetTransform().LookAt(focus);
 
     // The drawn placement, after the hero as he is drawn.
-    const Engine::Vec3 drawnTarget = t ? Engine::DrawPoses::Of(GetWorld()).DrawnPosition(*t) : Engine::Vec3(0.0f);
+    const Engine::Vec3 drawnTarget = t ? TargetPosition(*t, true) : Engine::Vec3(0.0f);
     const Engine::Vec3 drawnFocus = Focus(drawnTarget);
     drawnFollowPosition += (Orbit(drawnFocus) - drawnFollowPosition) * k;
     const Placed drawn = PullIn(drawnFocus, drawnFollowPosition);

@@ -64,6 +64,9 @@ private:
         float distance = 0.0f;  // from the focus
     };
     Engine::Vec3 Focus(const Engine::Vec3& targetPosition) const;
+    // Where the target is: a body lying as a ragdoll has left its root behind, so then its hips (at the
+    // root's height); `drawn` reads the drawn poses.
+    Engine::Vec3 TargetPosition(const Engine::GameObject& t, bool drawn) const;
     Engine::Vec3 Orbit(const Engine::Vec3& focus) const;
     // From the focus towards `wanted`, stopped cameraRadius before the first wide obstacle.
     Placed PullIn(const Engine::Vec3& focus, const Engine::Vec3& wanted) const;
