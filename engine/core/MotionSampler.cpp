@@ -22,7 +22,8 @@ void MotionSampler::EndOfFrame() {
     const float dt = world->GetTime().DeltaTime();
     for (auto it = samples.begin(); it != samples.end();) {
         const ObjectId id{static_cast<uint32_t>(it->first), static_cast<uint32_t>(it->first >> 32)};
-        auto* object = dynamic_cast<GameObject*>(Object::Resolve(id));
+        // Keys are ids of watched game objects, and a live id never names another object.
+        auto* object = static_cast<GameObject*>(Object::Resolve(id));
         if (!object) {
             it = samples.erase(it);
             continue;
