@@ -117,3 +117,41 @@ TEST(Contacts, OrderIsTheSameInTwoRuns) {
     ASSERT_GT(first.size(), 100u);
     EXPECT_EQ(first, second);
 }
+
+TEST(Contacts, PairsAreDeliveredInSerialOrderAndANewPairBelowAnOldOneStillEnters) {
+    // Three trigger spheres created A, B, C (so their serials rise in that order); B and C overlap from
+    // the start, A arrives later and makes two new pairs that sort before the old one.
+    Scene s;
+    ContactLog log;
+    auto sphere = [&](const char* name, Vec3 at, bool body) -> Engine::GameObject& {
+        Engine::GameObject& o = s.Object(name, at);
+        s.Sphere(o, 0.5f, true);
+        if (body) s.Body(o, 1.0f, false).SetIsKinematic(true);
+        o.AddComponent<ContactProbe>(log, name);
+        return o;
+    };
+    Engine::GameObject& a = sphere("A", {10.0f, 0.0f, 0.0f}, true);
+    sphere("B", {0.0f, 0.0f, 0.0f}, false);
+    sphere("C", {0.3f, 0.0f, 0.0f}, true);
+    s.Flush();
+    s.Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"B.triggerEnter:C", "C.triggerEnter:B", "B.triggerStay:C",
+                                                   "C.triggerStay:B"}));
+    log.lines.clear();
+    s.Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"B.triggerStay:C", "C.triggerStay:B"}));
+
+    log.lines.clear();
+    a.GetTransform().SetPosition({0.15f, 0.0f, 0.0f});
+    s.Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"A.triggerEnter:B", "B.triggerEnter:A", "A.triggerStay:B",
+                                                   "B.triggerStay:A", "A.triggerEnter:C", "C.triggerEnter:A",
+                                                   "A.triggerStay:C", "C.triggerStay:A", "B.triggerStay:C",
+                                                   "C.triggerStay:B"}));
+
+    log.lines.clear();
+    a.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    s.Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"B.triggerStay:C", "C.triggerStay:B", "A.triggerExit:B",
+                                                   "B.triggerExit:A", "A.triggerExit:C", "C.triggerExit:A"}));
+}

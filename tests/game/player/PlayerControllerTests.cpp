@@ -1,5 +1,7 @@
 #include "HeroFixture.h"
 
+#include "game/core/Controls.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,4 +159,88 @@ TEST(CharacterModesHandler, ClimbFlagWithoutAClimbControllerIsNoClimb) {
     World w(/*withClimb=*/false);
     w.anim->SetClimb(true);
     EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Default);
+}
+
+TEST(PlayerController, EachKindOfInputCancelsTheWalkToAVehicleDoor) {
+    enum class Input { None, Horizontal, Vertical, Attack, Kick, Rope, Fly, Jump, Ragdoll };
+    struct Case {
+        Input input;
+        bool cancels;
+    };
+    const Case cases[] = {{Input::None, false}, {Input::Horizontal, true}, {Input::Vertical, true},
+                          {Input::Attack, true}, {Input::Kick, true},       {Input::Rope, true},
+                          {Input::Fly, true},    {Input::Jump, true},       {Input::Ragdoll, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.input));
+        World w;
+        Engine::GameObject& handle = w.world.CreateObject("Handle");
+        handle.GetTransform().SetPosition({0.0f, 1.0f, 30.0f});
+        w.Frames(5);
+        w.navigator->NavigateTo(&handle);
+        w.Frames(40);  // past the half second in which nothing may interrupt
+        ASSERT_TRUE(w.navigator->Navigating());
+        w.controls->BeginFrame();
+        auto button = [&](std::string_view name) { w.controls->SetButton(name, true, Engine::InputSource::Script); };
+        switch (c.input) {
+            case Input::None: break;
+            case Input::Horizontal: w.controls->SetAxis(App::Controls::HorizontalJoystick, 0.2f, Engine::InputSource::Script); break;
+            case Input::Vertical: w.controls->SetAxis(App::Controls::VerticalJoystick, -0.2f, Engine::InputSource::Script); break;
+            case Input::Attack: button(App::Controls::AttackButton); break;
+            case Input::Kick: button(App::Controls::Kick); break;
+            case Input::Rope: button(App::Controls::RopeButton); break;
+            case Input::Fly: button(App::Controls::FlyButton); break;
+            case Input::Jump: button(App::Controls::JumpButton); break;
+            case Input::Ragdoll: w.ragdoll->state = RagdollState::ragdolled; break;
+        }
+        w.world.Tick(1.0f / 60.0f);
+        EXPECT_EQ(w.navigator->Navigating(), !c.cancels);
+    }
+}
+
+TEST(PlayerController, PullingDownHarderThan0Point7AtTheFootOfAWallLetsGoOfIt) {
+    struct Case {
+        float vertical;
+        bool onGround;
+        bool letsGo;
+    };
+    const Case cases[] = {{-1.0f, true, true},   {-0.71f, true, true}, {-0.7f, true, false},
+                          {-0.69f, true, false}, {0.0f, true, false},  {-1.0f, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertical);
+        World w;
+        w.Frames(30);
+        if (!c.onGround) {
+            w.body->SetUseGravity(false);
+            w.hero->GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+            w.body->SetVelocity(Engine::Vec3(0.0f));
+        }
+        w.anim->SetClimb(true);
+        w.Frame();
+        ASSERT_EQ(w.modes->GetRunningMode(), CharacterMode::Climb);
+        w.Frame(0.0f, c.vertical);
+        EXPECT_EQ(w.modes->GetRunningMode() == CharacterMode::Climb, !c.letsGo);
+    }
+}
+
+TEST(CharacterModesHandler, TryStopAllStopsEveryModeThatRuns) {
+    enum class Mode { Bike, Car, Bicycle, Gyroboard, Helicopter, Fight, Climb };
+    for (Mode m : {Mode::Bike, Mode::Car, Mode::Bicycle, Mode::Gyroboard, Mode::Helicopter, Mode::Fight, Mode::Climb}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        World w;
+        w.Frames(5);
+        switch (m) {
+            case Mode::Bike: w.hero->GetComponent<BikeDriver>()->running = true; break;
+            case Mode::Car: w.car->running = true; break;
+            case Mode::Bicycle: w.hero->GetComponent<BicycleDriver>()->running = true; break;
+            case Mode::Gyroboard: w.hero->GetComponent<GyroboardDriver>()->running = true; break;
+            case Mode::Helicopter: w.hero->GetComponent<HelicopterDriver>()->running = true; break;
+            case Mode::Fight: w.anim->SetFight(true); break;
+            case Mode::Climb: w.anim->SetClimb(true); break;
+        }
+        ASSERT_NE(w.modes->GetRunningMode(), CharacterMode::Default);
+        w.modes->TryStopAll();
+        EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Default);
+        EXPECT_FALSE(w.anim->Fight());
+        EXPECT_FALSE(w.anim->Climb());
+    }
 }
