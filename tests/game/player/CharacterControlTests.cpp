@@ -151,11 +151,15 @@ TEST(CharacterControl, TheAirHasTwiceTheWorldsGravityAndALittleForwardControlUpT
             const float vy = w.body->Velocity().y;
             EXPECT_NEAR(vy - lastVy, -2.0f * 9.81f * 0.02f, 0.01f) << "step " << step;
             lastVy = vy;
-            if (step == 4) EXPECT_NEAR(w.HorizontalSpeed(), c.speedAfterTenth, 0.06f);
+            if (step == 4) {
+                EXPECT_NEAR(w.HorizontalSpeed(), c.speedAfterTenth, 0.06f);
+            }
             topSpeed = std::max(topSpeed, w.HorizontalSpeed());
         }
         EXPECT_LT(topSpeed, c.push > 0.0f ? 1.1f : 0.01f) << "air control stops adding at 1 m/s";
-        if (c.push > 0.0f) EXPECT_GT(topSpeed, 0.95f);
+        if (c.push > 0.0f) {
+            EXPECT_GT(topSpeed, 0.95f);
+        }
     }
 }
 

@@ -196,8 +196,11 @@ TEST(PlayerAnimatorHandler, LayerWeightsGoToTheTorsoGunLaserHandAndGrenadeLayers
         SCOPED_TRACE(c.layer);
         Rig r;
         (r.handler->*c.set)(0.75f);
-        for (int l = 0; l < 4; ++l)
-            if (l != c.layer && l != 0) EXPECT_NE(r.animator->GetLayerWeight(l), 0.75f) << "layer " << l;
+        for (int l = 1; l < 4; ++l) {
+            if (l != c.layer) {
+                EXPECT_NE(r.animator->GetLayerWeight(l), 0.75f) << "layer " << l;
+            }
+        }
         EXPECT_FLOAT_EQ(r.animator->GetLayerWeight(c.layer), 0.75f);
         EXPECT_FLOAT_EQ((r.handler->*c.get)(), 0.75f);
     }
