@@ -31,9 +31,13 @@ struct NavPassThroughCompressor : dtTileCacheCompressor {
 };
 
 // Turns voxel areas into our area numbers and gives each polygon the flag 1 << area, which is what an
-// area mask selects.
+// area mask selects. It also holds every tile the cache builds (at the bake, and when obstacles change)
+// to the checks a mesh file's tiles pass: a tile that fails (rebuilt from a damaged layer) is not built,
+// so the mesh keeps the tile it had and still saves a file that loads.
 struct NavAreaFlagProcess : dtTileCacheMeshProcess {
+    explicit NavAreaFlagProcess(const NavMeshImpl& owner) : owner(owner) {}
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
+    const NavMeshImpl& owner;
 };
 
 void DtNavMeshFree::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -67,6 +71,17 @@ void NavAreaFlagProcess::process(dtNavMeshCreateParams* params, unsigned char* p
         polyAreas[i] = static_cast<unsigned char>(area);
         polyFlags[i] = static_cast<unsigned short>(NavAreaBit(area));
     }
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(params, &data, &size)) return;  // the cache's own call fails the same way
+    const char* problem = NavTileProblem(data, static_cast<size_t>(size), owner.settings, owner.grid);
+    dtFree(data);
+    if (!problem) return;
+    Log::Error("Navigation: the polygons rebuilt for tile {},{} (layer {}) are unusable ({}); keeping the old ones",
+               params->tileX, params->tileY, params->tileLayer, problem);
+    // With no polygons the cache's build of this tile fails before it touches the mesh.
+    params->polyCount = 0;
+    params->vertCount = 0;
 }
 
 int VoxelToNavArea(unsigned char voxelArea) {
@@ -119,7 +134,7 @@ bool NavMeshImpl::Init(const NavBakeSettings& s, const NavTileGrid& g) {
     tp.maxTiles = g.maxTiles;
     tp.maxObstacles = std::max(1, s.maxObstacles);
     alloc = std::make_unique<dtTileCacheAlloc>();
-    process = std::make_unique<NavAreaFlagProcess>();
+    process = std::make_unique<NavAreaFlagProcess>(*this);
     tileCache.reset(dtAllocTileCache());
     if (!tileCache || dtStatusFailed(tileCache->init(&tp, alloc.get(), NavLayerCompressor(), process.get()))) {
         Log::Error("Navigation: cannot create the tile cache");
@@ -373,14 +388,15 @@ int NavMesh::ObstacleCount() const { return impl->obstacleCount; }
 bool NavMesh::UpdateObstacles() {
     if (!impl->obstaclesDirty) return false;
     // The cache takes a bounded number of requests and tiles per call; run it until it has caught up.
-    for (int i = 0; i < 256; ++i) {
+    // Each call rebuilds one tile and drops it from the queue even when it fails, so a failed tile (logged)
+    // does not hold up the rest.
+    int failed = 0;
+    for (int i = 0; i < 4096; ++i) {
         bool upToDate = false;
-        if (dtStatusFailed(impl->tileCache->update(0.0f, impl->navMesh.get(), &upToDate))) {
-            Log::Error("Navigation: rebuilding tiles for obstacles failed");
-            break;
-        }
+        if (dtStatusFailed(impl->tileCache->update(0.0f, impl->navMesh.get(), &upToDate))) ++failed;
         if (upToDate) break;
     }
+    if (failed > 0) Log::Error("Navigation: {} tiles could not be rebuilt for obstacles; they keep their old polygons", failed);
     impl->obstaclesDirty = false;
     ++impl->revision;
     return true;

@@ -30,7 +30,9 @@ struct LayerBlob {
     int size = 0;
 };
 
-NavBakeSettings Sanitised(NavBakeSettings s) {
+}  // namespace
+
+NavBakeSettings NavSanitisedSettings(NavBakeSettings s) {
     auto clampf = [](float v, float lo, float hi, float fallback) {
         return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
     };
@@ -49,6 +51,8 @@ NavBakeSettings Sanitised(NavBakeSettings s) {
     if (s.tileSize + 2 * border > 255) s.tileSize = 255 - 2 * border;
     return s;
 }
+
+namespace {
 
 unsigned int NextPow2(unsigned int v) {
     v = std::max(1u, v) - 1;
@@ -94,7 +98,7 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavBuildGeometry& geo, const NavBak
             return nullptr;
         }
     }
-    const NavBakeSettings s = Sanitised(requested);
+    const NavBakeSettings s = NavSanitisedSettings(requested);
 
     Vec3 bmin(std::numeric_limits<float>::max()), bmax(-std::numeric_limits<float>::max());
     for (const Vec3& v : geo.vertices) {

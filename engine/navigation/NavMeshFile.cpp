@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <tuple>
 
 namespace Engine {
 
@@ -25,6 +27,8 @@ constexpr char Magic[8] = {'S', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr uint32_t FormatVersion = 1;
 constexpr uint64_t MaxFileBytes = 512ull << 20;   // far above a city; refuses absurd sizes early
 constexpr uint32_t MaxBlobBytes = 16u << 20;
+// Magic, version, source hash, settings, grid, costs, counts, payload size, checksum.
+constexpr size_t HeaderBytes = 8 + 4 + 8 + 40 + 12 + 12 + 8 + 4 * NavMaxAreas + 4 + 4 + 8 + 8;
 
 uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
 
@@ -45,6 +49,15 @@ uint64_t NavFileChecksum(const uint8_t* p, size_t n) {
     h *= k2;
     h ^= h >> 29;
     return h;
+}
+
+bool NavFileReseal(std::vector<uint8_t>& bytes) {
+    if (bytes.size() < HeaderBytes) return false;
+    const uint64_t payload = bytes.size() - HeaderBytes;
+    const uint64_t sum = NavFileChecksum(bytes.data() + HeaderBytes, payload);
+    std::memcpy(bytes.data() + HeaderBytes - 16, &payload, 8);
+    std::memcpy(bytes.data() + HeaderBytes - 8, &sum, 8);
+    return true;
 }
 
 namespace {
@@ -108,109 +121,7 @@ bool GetSettings(Reader& r, NavBakeSettings& s) {
               r.Get(s.edgeMaxError) && r.Get(maxObstacles);
     s.tileSize = tileSize;
     s.maxObstacles = maxObstacles;
-    if (!ok) return false;
-    auto finitePos = [](float v, float hi) { return std::isfinite(v) && v > 0.0f && v <= hi; };
-    return finitePos(s.cellSize, 2.0f) && finitePos(s.cellHeight, 1.0f) && finitePos(s.agentHeight, 10.0f) &&
-           std::isfinite(s.agentRadius) && s.agentRadius >= 0.0f && s.agentRadius <= 5.0f &&
-           std::isfinite(s.agentMaxClimb) && s.agentMaxClimb >= 0.0f && std::isfinite(s.agentMaxSlope) &&
-           std::isfinite(s.regionMinSize) && finitePos(s.edgeMaxError, 10.0f) && s.tileSize >= 16 &&
-           s.tileSize <= 255 && s.maxObstacles >= 1 && s.maxObstacles <= 4096;
-}
-
-size_t Align4(size_t v) { return (v + 3) & ~size_t(3); }
-
-// A voxel layer as the pass-through compressor stores it: header, then heights, areas and connections.
-bool LayerValid(const uint8_t* data, uint32_t size, const NavTileGrid& g) {
-    const size_t headerSize = Align4(sizeof(dtTileCacheLayerHeader));
-    if (size < headerSize) return false;
-    dtTileCacheLayerHeader h;
-    std::memcpy(&h, data, sizeof h);
-    if (h.magic != DT_TILECACHE_MAGIC || h.version != DT_TILECACHE_VERSION) return false;
-    if (h.tx < 0 || h.tx >= g.tilesX || h.ty < 0 || h.ty >= g.tilesZ || h.tlayer < 0 || h.tlayer > 255) return false;
-    if (h.width == 0 || h.height == 0 || h.minx > h.maxx || h.maxx >= h.width || h.miny > h.maxy ||
-        h.maxy >= h.height)
-        return false;
-    for (int k = 0; k < 3; ++k)
-        if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k])) return false;
-    return size == headerSize + static_cast<size_t>(h.width) * h.height * 3;
-}
-
-// A polygon tile: its sections must add up to its size and every index must stay inside its tile.
-bool TileValid(const uint8_t* data, uint32_t size, const NavTileGrid& g) {
-    if (size < sizeof(dtMeshHeader)) return false;
-    const auto* h = reinterpret_cast<const dtMeshHeader*>(data);  // dtAlloc'ed, so aligned
-    if (h->magic != DT_NAVMESH_MAGIC || h->version != DT_NAVMESH_VERSION) return false;
-    if (h->x < 0 || h->x >= g.tilesX || h->y < 0 || h->y >= g.tilesZ || h->layer < 0 || h->layer > 255) return false;
-    const int counts[] = {h->polyCount, h->vertCount, h->maxLinkCount, h->detailMeshCount, h->detailVertCount,
-                          h->detailTriCount, h->bvNodeCount, h->offMeshConCount};
-    for (int c : counts)
-        if (c < 0 || c > (1 << 20)) return false;
-    // Our bakes make no off-mesh links and give every polygon a detail mesh; the library indexes detail
-    // meshes by polygon and writes its link free list from the last slot, so both must hold.
-    if (h->polyCount > g.maxPolys || h->vertCount > 0xFFFF || h->detailMeshCount != h->polyCount ||
-        h->offMeshConCount != 0 || h->offMeshBase != h->polyCount || h->maxLinkCount < 1)
-        return false;
-    const float floats[] = {h->walkableHeight, h->walkableRadius, h->walkableClimb, h->bvQuantFactor,
-                            h->bmin[0], h->bmin[1], h->bmin[2], h->bmax[0], h->bmax[1], h->bmax[2]};
-    for (float f : floats)
-        if (!std::isfinite(f)) return false;
-    const size_t headerSize = Align4(sizeof(dtMeshHeader));
-    const size_t vertsSize = Align4(sizeof(float) * 3 * h->vertCount);
-    const size_t polysSize = Align4(sizeof(dtPoly) * h->polyCount);
-    const size_t linksSize = Align4(sizeof(dtLink) * h->maxLinkCount);
-    const size_t detailMeshesSize = Align4(sizeof(dtPolyDetail) * h->detailMeshCount);
-    const size_t detailVertsSize = Align4(sizeof(float) * 3 * h->detailVertCount);
-    const size_t detailTrisSize = Align4(4 * static_cast<size_t>(h->detailTriCount));
-    const size_t bvSize = Align4(sizeof(dtBVNode) * h->bvNodeCount);
-    const size_t offSize = Align4(sizeof(dtOffMeshConnection) * h->offMeshConCount);
-    if (headerSize + vertsSize + polysSize + linksSize + detailMeshesSize + detailVertsSize + detailTrisSize + bvSize +
-            offSize != size)
-        return false;
-    const uint8_t* at = data + headerSize;
-    const auto* verts = reinterpret_cast<const float*>(at);
-    at += vertsSize;
-    const auto* polys = reinterpret_cast<const dtPoly*>(at);
-    at += polysSize + linksSize;
-    const auto* details = reinterpret_cast<const dtPolyDetail*>(at);
-    at += detailMeshesSize + detailVertsSize;
-    const uint8_t* detailTris = at;
-    at += detailTrisSize;
-    const auto* bv = reinterpret_cast<const dtBVNode*>(at);
-
-    for (int i = 0; i < h->vertCount * 3; ++i)
-        if (!std::isfinite(verts[i])) return false;
-    // Detour reserves links itself: each polygon edge may use one, plus the tile's boundary links.
-    for (int i = 0; i < h->polyCount; ++i) {
-        const dtPoly& p = polys[i];
-        if (p.vertCount < 1 || p.vertCount > DT_VERTS_PER_POLYGON) return false;
-        if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3) return false;
-        for (int k = 0; k < p.vertCount; ++k) {
-            if (p.verts[k] >= h->vertCount) return false;
-            const unsigned short n = p.neis[k];
-            if (n != 0 && !(n & DT_EXT_LINK) && n - 1 >= h->polyCount) return false;
-            if ((n & DT_EXT_LINK) && (n & 0xff) > 7 && (n & 0xff) != 0xff) return false;
-        }
-    }
-    for (int i = 0; i < h->detailMeshCount; ++i) {
-        const dtPolyDetail& d = details[i];
-        if (static_cast<size_t>(d.vertBase) + d.vertCount > static_cast<size_t>(h->detailVertCount)) return false;
-        if (static_cast<size_t>(d.triBase) + d.triCount > static_cast<size_t>(h->detailTriCount)) return false;
-        const int limit = polys[i].vertCount + d.vertCount;
-        for (int t = 0; t < d.triCount; ++t) {
-            const uint8_t* tri = detailTris + (static_cast<size_t>(d.triBase) + t) * 4;
-            if (tri[0] >= limit || tri[1] >= limit || tri[2] >= limit) return false;
-        }
-    }
-    for (int i = 0; i < h->bvNodeCount; ++i) {
-        const int idx = bv[i].i;
-        if (idx >= h->polyCount) return false;
-        if (idx < 0 && i - idx > h->bvNodeCount) return false;  // escape past the end
-    }
-    const auto* detailVerts = reinterpret_cast<const float*>(data + headerSize + vertsSize + polysSize + linksSize +
-                                                             detailMeshesSize);
-    for (int i = 0; i < h->detailVertCount * 3; ++i)
-        if (!std::isfinite(detailVerts[i])) return false;
-    return true;
+    return ok;
 }
 
 }  // namespace
@@ -347,6 +258,12 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
     }
     grid.tilesX = tilesX;
     grid.tilesZ = tilesZ;
+    const char* headerProblem = NavSettingsProblem(settings);
+    if (!headerProblem) headerProblem = NavGridProblem(settings, grid);
+    if (headerProblem) {
+        Log::Error("Navigation: the mesh file header is damaged ({})", headerProblem);
+        return nullptr;
+    }
     if (layers == 0 || tiles > layers || !NavChooseGridCapacity(static_cast<int>(layers), grid)) {
         Log::Error("Navigation: the mesh file holds {} layers and {} tiles", layers, tiles);
         return nullptr;
@@ -358,6 +275,13 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
     im.defaultCosts = costs;
     im.sourceHash = sourceHash;
 
+    // Each polygon tile is built from the voxel layer at its place, and a rebuild (for an obstacle) replaces
+    // the tile there: so layers sit at distinct places and every tile has its layer.
+    struct Place {
+        int x, z, layer;
+        bool operator<(const Place& o) const { return std::tie(x, z, layer) < std::tie(o.x, o.z, o.layer); }
+    };
+    std::set<Place> layerPlaces, tilePlaces;
     const uint32_t total = layers + tiles;
     for (uint32_t i = 0; i < total; ++i) {
         const bool isLayer = i < layers;
@@ -373,15 +297,30 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
             return nullptr;
         }
         std::memcpy(data, src, size);
-        const bool valid = isLayer ? LayerValid(data, size, grid) : TileValid(data, size, grid);
+        const char* problem = isLayer ? NavLayerProblem(data, size, settings, grid)
+                                      : NavTileProblem(data, size, settings, grid);
+        if (!problem) {
+            Place at{};
+            if (isLayer) {
+                const auto* h = reinterpret_cast<const dtTileCacheLayerHeader*>(data);
+                at = {h->tx, h->ty, h->tlayer};
+                if (!layerPlaces.insert(at).second) problem = "a second layer at the same place";
+            } else {
+                const auto* h = reinterpret_cast<const dtMeshHeader*>(data);
+                at = {h->x, h->y, h->layer};
+                if (!layerPlaces.count(at)) problem = "no voxel layer at its place";
+                else if (!tilePlaces.insert(at).second) problem = "a second tile at the same place";
+            }
+        }
         const bool added =
-            valid && (isLayer ? dtStatusSucceed(im.tileCache->addTile(data, static_cast<int>(size),
-                                                                      DT_COMPRESSEDTILE_FREE_DATA, nullptr))
-                              : dtStatusSucceed(im.navMesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA,
-                                                                    0, nullptr)));
+            !problem && (isLayer ? dtStatusSucceed(im.tileCache->addTile(data, static_cast<int>(size),
+                                                                         DT_COMPRESSEDTILE_FREE_DATA, nullptr))
+                                 : dtStatusSucceed(im.navMesh->addTile(data, static_cast<int>(size),
+                                                                       DT_TILE_FREE_DATA, 0, nullptr)));
         if (!added) {
             dtFree(data);
-            Log::Error("Navigation: {} {} of the mesh file is invalid", isLayer ? "layer" : "tile", i);
+            Log::Error("Navigation: {} {} of the mesh file is invalid ({})", isLayer ? "layer" : "tile", i,
+                       problem ? problem : "the library refused it");
             return nullptr;
         }
         if (progress && (i % 64 == 63 || i + 1 == total)) progress(static_cast<float>(i + 1) / static_cast<float>(total));

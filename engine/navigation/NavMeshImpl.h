@@ -40,6 +40,19 @@ struct NavTileGrid;
 bool NavChooseGridCapacity(int layerCount, NavTileGrid& grid);
 // The checksum the mesh file keeps over its payload.
 uint64_t NavFileChecksum(const uint8_t* data, size_t size);
+// Recomputes the payload size and checksum of a mesh file in place, as a forger would; false when the
+// bytes are too short to hold a header. For damaged-input tests and fuzzing only.
+bool NavFileReseal(std::vector<uint8_t>& bytes);
+// The settings a bake really uses for these requested ones (clamped into the ranges it supports).
+NavBakeSettings NavSanitisedSettings(NavBakeSettings requested);
+
+// Checks of what a mesh file holds (NavTileChecks.cpp). Each gives nullptr when sound, otherwise what is
+// wrong, for the log. They accept everything the bake makes and the tile cache rebuilds from sound layers.
+struct NavTileGrid;
+const char* NavSettingsProblem(const NavBakeSettings& s);
+const char* NavGridProblem(const NavBakeSettings& s, const NavTileGrid& g);
+const char* NavLayerProblem(const uint8_t* data, size_t size, const NavBakeSettings& s, const NavTileGrid& g);
+const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettings& s, const NavTileGrid& g);
 struct NavAreaFlagProcess;
 
 struct DtNavMeshFree { void operator()(dtNavMesh* p) const; };
