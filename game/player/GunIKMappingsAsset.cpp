@@ -47,10 +47,14 @@ int GunIKMappingsAsset::GetIndex(GunType gunType) const {
 }
 
 GunIKMappingsAsset GunIKMappingsAsset::Load(const std::string& relativePath) {
-    GunIKMappingsAsset asset;
     Engine::JsonDocument doc = Engine::JsonDocument::LoadAsset(relativePath);
-    if (!doc.Ok()) return asset;
-    Engine::JsonValue list = doc.Root()["mappings"];
+    if (!doc.Ok()) return {};
+    return FromJson(doc.Root());
+}
+
+GunIKMappingsAsset GunIKMappingsAsset::FromJson(const Engine::JsonValue& root) {
+    GunIKMappingsAsset asset;
+    Engine::JsonValue list = root["mappings"];
     if (!list.IsArray()) {
         list.ReportError("expected an array of mappings");
         return asset;

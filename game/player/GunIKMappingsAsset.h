@@ -13,7 +13,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class JsonValue;
+}  // namespace Engine
 
 namespace App::Player::Definition {
 
@@ -38,6 +39,8 @@ public:
     bool TryGetMapping(GunType gunType, GunIKMapping& mapping) const;
     int GetIndex(GunType gunType) const;  // -1 when none
 
+    // Reads a parsed document; bad mappings are logged and skipped.
+    static GunIKMappingsAsset FromJson(const Engine::JsonValue& root);
     // Loads assets/<relativePath>; a missing or broken file gives an empty catalogue (logged).
     static GunIKMappingsAsset Load(const std::string& relativePath = "player/gun-ik-mappings.json");
 };
