@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,7 +136,9 @@ TEST(InputScriptRobustness, NamedHostileScripts) {
         {"a million spaces", std::string(1000000, ' '), 0, 0},
         {"frames going backwards", "5 button A 1\n4 button A 0\n", 1, 1},
         {"last frame of all (would wrap the frame count)", "18446744073709551615 button A 1\n", 1, 0},
-        {"latest frame allowed", "17179869184 button A 1\n", 0, 1},
+        {"latest frame allowed", "17179869183 button A 1\n", 0, 1},
+        {"an event on the last frame (the script could not write its length)", "17179869184 button A 1\n", 1, 0},
+        {"an end line on the last frame", "17179869184 end\n", 0, 0},
     };
     LogCapture log;
     for (const Case& c : cases) {
@@ -152,6 +155,26 @@ TEST(InputScriptRobustness, NamedHostileScripts) {
             player.ApplyFrame();
         }
     }
+}
+
+// Scripts found by fuzzing (kept in the fuzz reproducers): what they keep writes back to a script that
+// reads the same, with no error.
+TEST(InputScriptRobustness, FoundScriptsWriteBackWhatTheyRead) {
+    const char* source = std::getenv("SC_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::filesystem::path dir = std::filesystem::path(source) / "fuzz" / "reproducers" / "input_script";
+    int files = 0;
+    LogCapture log;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(e.path().filename().string());
+        ++files;
+        const InputScript s = InputScript::LoadFile(e.path().string());
+        const InputScript again = InputScript::Parse(s.ToText(), "rewritten");
+        EXPECT_EQ(again.errors, 0);
+        EXPECT_EQ(again.lines.size(), s.lines.size());
+        EXPECT_EQ(again.FrameCount(), s.FrameCount());
+    }
+    EXPECT_GE(files, 1);
 }
 
 TEST(InputScriptRobustness, UnreadableFilesAreRefused) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavTypes.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,25 @@ TEST_F(ScratchAssets, AFileOfAnotherKeyIsNeverRead) {
     CityNavmeshLoad load = LoadCityNavmesh(DefaultCity(), false);
     EXPECT_NE(load.path, (dir / "city" / NavmeshFileName(other)).string());
     EXPECT_FALSE(log.Contains("stale"));
+}
+
+// The loader's checks refuse only damage: the build's baked city loads with no complaint, carves and
+// uncarves an obstacle, and saves a file that loads again.
+TEST(CityNavmeshFile, TheBakedCityLoadsCarvesAndSavesAgain) {
+    Engine::LogCapture log;
+    CityNavmeshLoad load = LoadCityNavmesh(DefaultCity(), false);
+    ASSERT_EQ(load.source, NavmeshSource::File) << (log.Lines().empty() ? "" : log.Lines().front().text);
+    ASSERT_TRUE(load.mesh);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    Engine::NavMesh& mesh = *load.mesh;
+    const Engine::NavObstacleId id = mesh.AddBoxObstacle({0.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 1.0f}, 15.0f);
+    EXPECT_TRUE(mesh.UpdateObstacles());
+    mesh.RemoveObstacle(id);
+    mesh.UpdateObstacles();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().back().text);
+    auto again = Engine::NavMesh::LoadFromMemory(mesh.SaveToMemory());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->TileCount(), mesh.TileCount());
 }
 
 }  // namespace
