@@ -3,6 +3,7 @@
 # sanitizers, for a set time per target, and prints each target's executions per second.
 #
 #   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]     (default: 60 s, every target in fuzz/corpus/)
+#   fuzz/run.sh build [TARGET...]                    (only build them)
 #
 # It builds with clang into build/fuzz. Each target starts from its seed corpus and its reproducers; what
 # libFuzzer adds goes to build/fuzz/corpus/<target>/ (not into the tree), and an input that crashes or
@@ -27,6 +28,11 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DSC_LIBFUZZER=ON -DSC_SANITIZE=ON -DSC_BUILD_TESTS=OFF -DSC_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+[[ "$seconds" == build ]] && exit 0
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "run.sh: seconds per target must be a whole number above 0 (libFuzzer takes 0 as forever)" >&2
+  exit 2
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

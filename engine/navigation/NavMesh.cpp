@@ -159,7 +159,17 @@ dtPolyRef NavMeshImpl::Nearest(const Vec3& p, const Vec3& halfExtents, const dtQ
     dtPolyRef ref = 0;
     float nearest[3] = {p.x, p.y, p.z};
     const float c[3] = {p.x, p.y, p.z};
-    const float h[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    float h[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    // The library visits every tile slot the box spans, so an endless box (a search "anywhere") would
+    // never return. A box that reaches past the mesh on a side finds what one just covering it finds.
+    constexpr float margin = 2.0f;  // metres; polygons stay within a climb of the bounds
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(c[k]) || !(h[k] >= 0.0f)) return 0;
+        const float lo = grid.origin[k] - margin, hi = grid.boundsMax[k] + margin;
+        const float gap = std::max({lo - c[k], c[k] - hi, 0.0f});
+        if (gap > h[k]) return 0;
+        h[k] = std::min(h[k], std::max(c[k] - lo, hi - c[k]));
+    }
     if (dtStatusFailed(query->findNearestPoly(c, h, &filter, &ref, nearest))) return 0;
     if (ref && onMesh) *onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
     return ref;

@@ -276,3 +276,20 @@ TEST_F(NavMeshQueries, DebugDrawShowsBothAreasAndTheEdges) {
     draw.AddPath(mesh->CalculatePath(Vec3(-8, 0.15f, 0), Vec3(8, 0.15f, 0)));
     EXPECT_GE(draw.lines.size(), before + 2);
 }
+
+// A search "anywhere" (an endless or huge distance) answers the nearest point like a search that just
+// covers the mesh, and one from far outside the mesh finds nothing, instead of walking endless tiles.
+TEST_F(NavMeshQueries, SamplesWithEndlessDistancesAnswer) {
+    const Vec3 onStreet(14.0f, 0.0f, 0.0f);
+    const NavMeshHit wide = mesh->SamplePosition(onStreet + Vec3(0.0f, 3.0f, 0.0f), 500.0f);
+    ASSERT_TRUE(wide.hit);
+    for (float d : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(), 1e30f}) {
+        SCOPED_TRACE(d);
+        const NavMeshHit h = mesh->SamplePosition(onStreet + Vec3(0.0f, 3.0f, 0.0f), d);
+        ASSERT_TRUE(h.hit);
+        EXPECT_NEAR(glm::length(h.position - wide.position), 0.0f, 1e-3f);
+    }
+    EXPECT_FALSE(mesh->SamplePosition(Vec3(1e7f, 0.0f, 0.0f), 100.0f).hit);
+    EXPECT_FALSE(mesh->SamplePosition(Vec3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f), 5.0f).hit);
+    EXPECT_TRUE(mesh->SamplePosition(Vec3(1e7f, 0.0f, 0.0f), std::numeric_limits<float>::infinity()).hit);
+}
