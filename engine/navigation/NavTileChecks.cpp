@@ -193,6 +193,7 @@ const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettin
 
     // A reflex corner is a clear turn the wrong way: rounding of a straight run stays far below this.
     const float reflex = 0.01f * s.cellSize * s.cellSize;
+    // Every polygon's corners first: the edge checks below look into neighbouring polygons too.
     for (int i = 0; i < h->polyCount; ++i) {
         const dtPoly& p = polys[i];
         if (p.getType() != DT_POLYTYPE_GROUND || p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON)
@@ -202,6 +203,9 @@ const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettin
             for (int m = 0; m < k; ++m)
                 if (p.verts[m] == p.verts[k]) return "a polygon uses one vertex twice";
         }
+    }
+    for (int i = 0; i < h->polyCount; ++i) {
+        const dtPoly& p = polys[i];
         for (int k = 0; k < p.vertCount; ++k) {
             const float* a = verts + p.verts[k] * 3;
             const float* b = verts + p.verts[(k + 1) % p.vertCount] * 3;
@@ -230,7 +234,7 @@ const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettin
             if (j >= h->polyCount || j == i) return "a polygon names a neighbour that does not exist";
             const dtPoly& q = polys[j];
             bool shared = false;
-            for (int m = 0; m < q.vertCount && m < DT_VERTS_PER_POLYGON && !shared; ++m)
+            for (int m = 0; m < q.vertCount && !shared; ++m)
                 shared = q.verts[m] == vb && q.verts[(m + 1) % q.vertCount] == va && q.neis[m] == i + 1;
             if (!shared) return "a polygon's neighbour does not share its edge";
         }
