@@ -35,7 +35,7 @@ struct NavPassThroughCompressor : dtTileCacheCompressor {
 // to the checks a mesh file's tiles pass: a tile that fails (rebuilt from a damaged layer) is not built,
 // so the mesh keeps the tile it had and still saves a file that loads.
 struct NavAreaFlagProcess : dtTileCacheMeshProcess {
-    explicit NavAreaFlagProcess(const NavMeshImpl& owner) : owner(owner) {}
+    explicit NavAreaFlagProcess(const NavMeshImpl& mesh) : owner(mesh) {}
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
     const NavMeshImpl& owner;
 };
