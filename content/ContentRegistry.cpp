@@ -5,6 +5,8 @@
 #include "content/scenes/CityScene.h"
 #include "content/vehicles/CrashTestBlock.h"
 #include "content/scenes/TestScene.h"
+#include "content/vehicles/VehicleDef.h"
+#include "content/weapons/GunDef.h"
 
 #include "game/core/CheckAnimationStatus.h"
 #include "game/core/Controls.h"
@@ -24,6 +26,8 @@ void RegisterAllContent(Engine::World& world) {
     // Templates, one file each under content/<kind>/.
     Engine::TemplateRegistry& templates = world.Templates();
     Characters::RegisterHero(templates);
+    Weapons::RegisterWeaponTemplates(templates);
+    Vehicles::RegisterVehicleTemplates(templates);
     Vehicles::RegisterCrashTestBlock(templates);
 
     // Scenes.

@@ -2,16 +2,21 @@
 
 #include "content/characters/CharacterDef.h"
 
+#include "content/rig/HumanoidRig.h"
+
+#include "game/core/EnergyScript.h"
 #include "game/core/Health.h"
 #include "game/core/Layers.h"
 #include "game/core/Resetor.h"
 #include "game/core/Tags.h"
+#include "game/economy/Armor.h"
 #include "game/gui/SimpleFollowCamera.h"
 #include "game/player/AccelerationJoystick.h"
 #include "game/player/CharacterModesHandler.h"
 #include "game/player/ClimbController.h"
 #include "game/player/FightController.h"
 #include "game/player/FlyController.h"
+#include "game/player/ItemsCollector.h"
 #include "game/player/GrenadeThrowController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLoader.h"
@@ -40,8 +45,37 @@
 #include "engine/physics/RaycastHit.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
 
 namespace Content::Characters {
+
+namespace {
+
+// A vest over the chest, a little larger than the chest's own shape.
+Engine::GameObject* AddArmorVest(Engine::GameObject& hero) {
+    auto* rig = hero.GetComponent<Content::HumanoidRig>();
+    Engine::GameObject* chest = rig ? rig->Bone(Engine::HumanBone::Chest) : nullptr;
+    if (!chest) return nullptr;
+    const BoneShape& shape = rig->Shape(Engine::HumanBone::Chest);
+    Engine::GameObject& vest = hero.GetScene().CreateObject("ArmorVest", chest);
+    vest.SetLayer(hero.Layer());
+    vest.GetTransform().SetLocalPosition(shape.center);
+    const Engine::Vec3 size = shape.kind == BoneShapeKind::Capsule
+                                  ? Engine::Vec3(shape.size.x * 2.0f, std::max(shape.size.y, shape.size.x * 2.0f),
+                                                 shape.size.x * 2.0f)
+                                  : shape.size;
+    auto& r = vest.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Box,
+                                                      Engine::Material::Colored(0.2f, 0.24f, 0.16f));
+    r.localScale = size * 1.18f;
+    vest.SetActive(false);  // Armor shows it when the saved armour is above 0
+    return &vest;
+}
+
+}  // namespace
 
 void BuildHero(Engine::GameObject& root) {
     using namespace App::Player;
@@ -82,6 +116,11 @@ void BuildHero(Engine::GameObject& root) {
     root.AddComponent<PlayerController>();
     root.AddComponent<PlayerLoader>();
     root.AddComponent<App::Spawn::Resetor>();
+    // Armour (saved with the player), the energy that flight and the laser spend, and the pick-up
+    // collector; the vest shows while the saved armour is above 0.
+    root.AddComponent<App::Player::Armor>().armorMesh.Set(AddArmorVest(root));
+    root.AddComponent<App::Util::EnergyScript>();
+    root.AddComponent<ItemsCollector>();
 }
 
 void RegisterHero(Engine::TemplateRegistry& templates) { templates.Register(HeroTemplatePath, BuildHero); }

@@ -6,6 +6,7 @@
 #include "content/city/CityNavmesh.h"
 #include "content/city/Pavements.h"
 
+#include "game/core/DeadTrigger.h"
 #include "game/core/Tags.h"
 
 #include "engine/core/GameObject.h"
@@ -364,6 +365,8 @@ private:
                 Box(o, m.zoneHalfExtents * 2.0f).SetEnabled(false);
             } else if (m.IsZone()) {
                 Box(o, m.zoneHalfExtents * 2.0f, true);
+                // The sea's kill zones kill whoever falls in (the hero, people).
+                if (m.name.rfind("KillZone", 0) == 0) o.AddComponent<DeadTrigger>();
             }
         }
         if (stand) {

@@ -1,6 +1,7 @@
 #include "content/scenes/CityScene.h"
 
 #include "content/characters/HeroTemplate.h"
+#include "content/scenes/CityServices.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
 
@@ -10,6 +11,7 @@
 namespace Content::Scenes {
 
 void BuildPlayableCity(Engine::Scene& scene) {
+    BuildCityServices(scene);
     City::BuildCityScene(scene);
     Characters::PlaceHero(scene);
     Controls::BuildTouchControls(scene);

@@ -322,6 +322,16 @@ void RegisterCoreConsoleCommands() {
                            return true;
                        }});
 
+    Console::Register({"where", "NAME", "prints an object's world position (m) and heading (degrees)",
+                       [](ConsoleCall& c) {
+                           GameObject* o = c.Object(0);
+                           if (!o) return false;
+                           const Vec3 p = o->GetTransform().Position();
+                           c.Print(fmt::format("'{}' at ({:.3f}, {:.3f}, {:.3f}), yaw {:.1f}", o->Name(), p.x, p.y, p.z,
+                                               o->GetTransform().EulerAngles().y));
+                           return true;
+                       }});
+
     Console::Register({"dump", "FILE", "writes the state dump (JSON) to a file",
                        [](ConsoleCall& c) {
                            std::ofstream out(c.Arg(0), std::ios::binary | std::ios::trunc);

@@ -94,7 +94,7 @@ public:
     static std::vector<std::vector<std::string>> Split(std::string_view line, std::string* error = nullptr);
 };
 
-// The commands every build has: help, timescale, spawn, dump.
+// The commands every build has: help, timescale, spawn, where, dump.
 void RegisterCoreConsoleCommands();
 
 }  // namespace Engine

@@ -13,6 +13,8 @@ do; the game itself reads them as comments. Usage: run_scenario.py SMALLCITY SCE
                              (~ is == within TOLERANCE, default 0.001)
   #! store KEY OP VALUE [TOLERANCE]
                              after the run, the preference store's value under KEY (missing reads null)
+  #! same PATH               after the run, the dump's PATH (a value or a whole subtree such as "save")
+                             equals the previous run's
   #! error TEXT              the run must log an error line containing TEXT (errors fail a run otherwise)
   #! run                     ends this run's section; the next lines are a second run on the same data dir
 
@@ -38,6 +40,7 @@ class Run:
         self.expects = []
         self.stores = []
         self.errors = []
+        self.same = []
 
 
 def parse(path):
@@ -67,11 +70,19 @@ def parse(path):
                 target, op, value = parts[0], parts[1], json.loads(parts[2])
                 tol = float(parts[3]) if len(parts) == 4 else 0.001
                 (r.expects if word == 'expect' else r.stores).append((where, target.strip('\'"'), op, value, tol))
+            elif word == 'same':
+                if index_of(runs) == 0:
+                    sys.exit(f'{where}: "#! same" compares with a previous run; put it after "#! run"')
+                r.same.append((where, rest.strip()))
             elif word == 'error':
                 r.errors.append(rest.strip())
             else:
                 sys.exit(f'{where}: unknown directive "{word}"')
     return runs
+
+
+def index_of(runs):
+    return len(runs) - 1
 
 
 def frames(script):
@@ -124,6 +135,7 @@ def main():
     exe, path = sys.argv[1], sys.argv[2]
     runs = parse(path)
     failures = []
+    previous = {}
     with tempfile.TemporaryDirectory() as scratch:
         data = os.path.join(scratch, 'data')
         for index, r in enumerate(runs, 1):
@@ -167,6 +179,13 @@ def main():
                 print(f'{"ok  " if ok else "FAIL"} {tag}: store {key} = {json.dumps(actual)} ({op} {json.dumps(wanted)})')
                 if not ok:
                     failures.append(f'{where}: store {key} is {json.dumps(actual)}, expected {op} {json.dumps(wanted)}')
+            for where, target in r.same:
+                before, now = lookup(previous, target), lookup(state, target)
+                ok = before is not None and before == now
+                print(f'{"ok  " if ok else "FAIL"} {tag}: {target} same as the run before')
+                if not ok:
+                    failures.append(f'{where}: {target} was {json.dumps(before)}, now {json.dumps(now)}')
+            previous = state
             if failures:
                 print(p.stderr[-4000:])
                 break

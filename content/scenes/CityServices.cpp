@@ -1,0 +1,37 @@
+#include "content/scenes/CityServices.h"
+
+#include "game/core/WhoIsInitializer.h"
+#include "game/economy/ConfigContainer.h"
+#include "game/economy/SaveEntities.h"
+#include "game/economy/TemplatesContainer.h"
+#include "game/population/EnemyPooler.h"
+#include "game/population/HumanPooler.h"
+#include "game/population/SmartPooler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace Content::Scenes {
+
+void BuildCityServices(Engine::Scene& scene) {
+    Engine::GameObject& root = scene.CreateObject("Services");
+    auto service = [&root](const char* name) -> Engine::GameObject& { return root.GetScene().CreateObject(name, &root); };
+
+    service("WhoIsInitializer").AddComponent<App::WhoIsInitializer>();
+    // The asset paths are the containers' defaults (assets/config, assets/catalogues).
+    service("ConfigContainer").AddComponent<App::ConfigContainer>();
+    service("TemplatesContainer").AddComponent<App::TemplatesContainer>();
+    service("SaveEntities").AddComponent<App::SaveSystem::SaveEntities>();
+    service("SmartPooler").AddComponent<App::Spawn::Pooling::SmartPooler>();
+
+    Engine::GameObject& enemies = service("EnemyPooler");
+    auto& pooler = enemies.AddComponent<App::Spawn::Pooling::EnemyPooler>();
+    auto pool = [&](const char* name) {
+        return &scene.CreateObject(name, &enemies).AddComponent<App::Spawn::Pooling::HumanPooler>();
+    };
+    pooler.civilPooler.Set(pool("CivilPooler"));
+    pooler.policePooler.Set(pool("PolicePooler"));
+    pooler.rescuerPooler.Set(pool("RescuerPooler"));
+}
+
+}  // namespace Content::Scenes
