@@ -3,6 +3,7 @@
 #include "content/city/CitySceneBuilder.h"
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/scenes/CityServices.h"
 
 #include "game/core/Layers.h"
 #include "game/core/Tags.h"
@@ -39,8 +40,9 @@ struct CityRun {
 
     CityRun() {
         Content::RegisterAllContent(world);
-        // The city and the hero without the on-screen controls.
+        // The city, its services and the hero, without the on-screen controls.
         Engine::SceneRegistry::Register("HeroScenarioCity", -1, [](Engine::Scene& s) {
+            Content::Scenes::BuildCityServices(s);
             Content::City::BuildCityScene(s);
             Content::Characters::PlaceHero(s);
         });

@@ -2,6 +2,7 @@
 // mesh: the walker steers straight at the handle).
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/scenes/CityServices.h"
 
 #include "game/ai/NavmeshWalker.h"
 #include "game/core/Layers.h"
@@ -34,6 +35,7 @@ struct Street {
 
     Street() {
         Content::RegisterAllContent(world);
+        Content::Scenes::BuildCityServices(world.ActiveScene());  // the hero's armour reads the save
         Engine::GameObject& g = world.CreateObject("Ground");
         g.SetLayer(App::Layers::Ground);
         g.GetTransform().SetPosition(Vec3(0, -0.5f, 0));
