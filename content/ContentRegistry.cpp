@@ -5,8 +5,8 @@
 #include "content/scenes/CityScene.h"
 #include "content/vehicles/CrashTestBlock.h"
 #include "content/scenes/TestScene.h"
-#include "content/vehicles/VehicleDef.h"
-#include "content/weapons/GunDef.h"
+#include "content/vehicles/VehicleTemplates.h"
+#include "content/weapons/WeaponTemplates.h"
 
 #include "game/core/CheckAnimationStatus.h"
 #include "game/core/Controls.h"

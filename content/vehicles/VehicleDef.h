@@ -1,5 +1,6 @@
 #pragma once
-// What the vehicle catalogue's templates are made of: one definition per template, shared by one builder.
+// What the vehicle catalogue's templates are made of: one definition per template (one file each, under
+// content/vehicles/), built by one builder.
 // Paths and ids are those of assets/catalogues/vehicle_templates.json; a test checks that every catalogue
 // entry resolves to a template whose VehicleTemplateId carries the entry's tid.
 //
@@ -8,11 +9,9 @@
 #include "engine/core/MathUtil.h"
 
 #include <string>
-#include <vector>
 
 namespace Engine {
 class GameObject;
-class TemplateRegistry;
 }  // namespace Engine
 
 namespace Content::Vehicles {
@@ -35,11 +34,7 @@ struct VehicleDef {
     Engine::Vec4 roofColor{0.0f};  // a light bar or sign on the roof when its alpha is above 0
 };
 
-// Every template of the vehicle catalogue.
-const std::vector<VehicleDef>& VehicleDefs();
-
+// Fills `root` with the vehicle a definition describes (each template's builder).
 void BuildVehicle(Engine::GameObject& root, const VehicleDef& def);
-
-void RegisterVehicleTemplates(Engine::TemplateRegistry& templates);
 
 }  // namespace Content::Vehicles

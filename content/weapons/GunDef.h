@@ -1,13 +1,12 @@
 #pragma once
 // What the gun catalogue's templates are made of: one definition per gun (its launcher and its gun-load
-// pick-up) and per throwable. The paths are those of assets/catalogues/gun_templates.json; a test checks
+// pick-up) and per throwable, each in its own file under content/weapons/. The paths are those of assets/catalogues/gun_templates.json; a test checks
 // that every catalogue entry resolves to a template carrying the right gun type.
 #include "game/core/GunType.h"
 
 #include "engine/core/MathUtil.h"
 
 #include <string>
-#include <vector>
 
 namespace Engine {
 class GameObject;
@@ -39,17 +38,11 @@ struct ThrowableDef {
     Engine::Vec4 color{0.25f, 0.35f, 0.2f, 1.0f};
 };
 
-// The nine guns of the catalogue, in the save's order.
-const std::vector<GunDef>& GunDefs();
-// Grenade and molotov.
-const std::vector<ThrowableDef>& ThrowableDefs();
-
-// The builders, for templates that start from a definition.
+// The builders of the templates a definition describes.
 void BuildLauncher(Engine::GameObject& root, const GunDef& def);
 void BuildGunLoad(Engine::GameObject& root, const GunDef& def);
 void BuildThrowable(Engine::GameObject& root, const ThrowableDef& def);
-
-// Registers every launcher, gun-load pick-up and throwable template.
-void RegisterWeaponTemplates(Engine::TemplateRegistry& templates);
+// Registers a gun's launcher (at launcherPath) and its gun-load pick-up (at gunLoadPath).
+void RegisterGun(Engine::TemplateRegistry& templates, const GunDef& def);
 
 }  // namespace Content::Weapons
