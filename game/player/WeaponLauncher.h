@@ -36,7 +36,7 @@ public:
     int32_t GetAmmoCommonReserve() const override { return AmmoCommonReserve; }
     std::string GetGunName() const override { return gunName; }
     bool Shooting() const override { return false; }
-    void SetOwner(Engine::GameObject* owner) override { ownerObject.Set(owner); }
+    void SetOwner(Engine::GameObject* character) override { ownerObject.Set(character); }
 
     // The character that owns the gun (its root when not set at the first run). Named apart from the
     // component's own Owner(), the object it sits on.

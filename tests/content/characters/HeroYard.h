@@ -3,6 +3,7 @@
 // a wall, stepped by hand (tests) or drawn (the shot tool).
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/scenes/CityServices.h"
 
 #include "game/core/Layers.h"
 #include "game/core/Tags.h"
@@ -41,6 +42,7 @@ struct Yard {
     explicit Yard(Vec3 start = Vec3(0.0f), float yaw = 0.0f) {
         Content::RegisterAllContent(world);
         Engine::SceneRegistry::Register("HeroYard", -1, [start, yaw](Engine::Scene& s) {
+            Content::Scenes::BuildCityServices(s);  // the hero's armour reads the save
             auto box = [&](const char* name, int layer, Vec3 centre, Vec3 size) -> Engine::GameObject& {
                 Engine::GameObject& o = s.CreateObject(name);
                 o.SetLayer(layer);
