@@ -5,6 +5,8 @@
 // maximum of single operations as counters (microseconds). Frames are 20,000 (the maximum is the worst of
 // about five and a half minutes at 60 Hz) with 0.5 ms between them, in which the writer thread does its
 // work as it would during the rest of a frame. Budget: p99.9 and maximum <= 1 ms on the frame path.
+// On a machine busy with other work, the maximum at normal priority is the longest time slice another
+// process took from the frame thread; run it as root under `chrt -f 20` to measure the store alone.
 // The file lives in $SC_BENCH_DIR or the system's temporary folder.
 #include "engine/platform/PreferenceStore.h"
 
@@ -86,7 +88,10 @@ void BM_BufferedWrite(benchmark::State& state) {
     }
     Report(state, micros);
 }
-BENCHMARK(BM_BufferedWrite)->UseManualTime();
+// Back-to-back operations, capped so that a run under a real-time priority (chrt) stays well inside the
+// kernel's real-time share of a second; beyond it the thread is throttled and that shows as the maximum.
+constexpr int BackToBack = 1000000;
+BENCHMARK(BM_BufferedWrite)->UseManualTime()->Iterations(BackToBack);
 
 void BM_FrameCommitIdle(benchmark::State& state) {
     Engine::PreferenceStore store;
@@ -95,7 +100,7 @@ void BM_FrameCommitIdle(benchmark::State& state) {
     for (auto _ : state) Timed(state, micros, [&] { benchmark::DoNotOptimize(store.CommitInBackground()); });
     Report(state, micros);
 }
-BENCHMARK(BM_FrameCommitIdle)->UseManualTime();
+BENCHMARK(BM_FrameCommitIdle)->UseManualTime()->Iterations(BackToBack);
 
 void BM_FrameCommitOneKey(benchmark::State& state) {
     Engine::PreferenceStore store;

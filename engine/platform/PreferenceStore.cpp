@@ -833,7 +833,11 @@ int PreferenceStore::CommitInBackground() {
     if (m.pending.Empty()) return 0;
     const int handed = m.pending.Size();
     {
-        std::lock_guard guard(m.lock);
+        // The writer holds the lock only to take a batch or to record a result, but it may be preempted
+        // meanwhile: rather than wait, a frame that finds the lock taken leaves its changes buffered for
+        // the next frame's hand-over (reads see them either way).
+        std::unique_lock guard(m.lock, std::try_to_lock);
+        if (!guard.owns_lock()) return 0;
         m.queued.Absorb(std::move(m.pending));
         ++m.handedSerial;
     }

@@ -3,8 +3,9 @@
 // keys. Reads come from memory and see every write at once; writes are buffered until a commit.
 // Two ways to commit:
 //   CommitInBackground()  once per frame: hands the buffered changes to the store's writer thread and
-//                         returns at once (a few microseconds for the 47 keys of a full save; it never waits
-//                         for the disk, only for a lock the writer holds while it takes a batch).
+//                         returns at once; it never waits for the disk nor for the writer (when the writer
+//                         holds the hand-over lock, the changes go with the next frame's hand-over).
+//                         About 30 us for the 47 keys of a full save, writes included (bench/platform).
 //   Commit()              at pause, scene change and exit, and in tools: writes everything buffered or
 //                         handed over and waits until it is in the file.
 // Until Open() is called the store lives only in memory and both keep the changes buffered.
@@ -88,7 +89,8 @@ public:
     // again.
     int Commit();
     // Hands the buffered changes to the writer thread without waiting; returns the number handed (0 in
-    // memory, where they stay buffered). A write failure is logged by a later call.
+    // memory, or when the writer holds the hand-over lock: they stay buffered for the next call). A write
+    // failure is logged by a later call.
     int CommitInBackground();
     // Changes not yet in the file: buffered, or handed to the writer and not yet written.
     int PendingChanges() const;

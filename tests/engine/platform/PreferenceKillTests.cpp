@@ -48,7 +48,7 @@ enum class CommitMode { Wait, Background };
             if (mode == CommitMode::Wait) {
                 if (s.Commit() == 0) _exit(4);
             } else {
-                if (s.CommitInBackground() == 0) _exit(4);
+                s.CommitInBackground();  // may leave the changes for the next frame; counted once written
                 usleep(300);  // the rest of the frame
                 if (s.PendingChanges() != 0) continue;
             }
