@@ -205,3 +205,27 @@ TEST(HeroScenario, ARunningHeroIsDrawnMovingTheSameDistanceEveryFrameAndTheCamer
     EXPECT_EQ(*std::min_element(simulatedSteps.begin(), simulatedSteps.end()), 0.0f)
         << "game logic keeps the simulated pose, which stands still on some frames";
 }
+
+TEST(HeroScenario, DrawingTheDrawnPosesEveryFrameLeavesTheStateHashAsItIs) {
+    // What a renderer asks of the drawn poses each frame must never reach the simulation.
+    auto run = [](bool drawn) {
+        CityRun r;
+        Engine::DrawPoses& draw = Engine::DrawPoses::Of(r.world);
+        Engine::InputPlayer player(*r.kit, Engine::InputScript::Parse(
+            "0 axis VerticalJoystick 1\n50 axis HorizontalJoystick 0.6\n70 button JumpButton 1\n71 button JumpButton 0\n"
+            "150 end\n", "hash.txt"));
+        for (;;) {
+            r.kit->BeginFrame();
+            if (!player.ApplyFrame()) break;
+            r.world.Tick(Frame);
+            if (!drawn) continue;
+            draw.Prepare();
+            r.world.ForEachObject(false, [&](Engine::GameObject& o) {
+                (void)draw.DrawnMatrix(o);
+                return true;
+            });
+        }
+        return r.world.StateHash();
+    };
+    EXPECT_EQ(run(false), run(true));
+}
