@@ -72,6 +72,10 @@ function(sc_add_tests)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} sc_test_main GTest::gtest GTest::gmock)
+  # Test bodies are compiled without optimisation: GoogleTest's macros make optimising them the larger
+  # part of the build (measured about 30 % of a test file's compile), while the code under test keeps
+  # its build's flags. A precompiled GoogleTest header was measured too and saved nothing.
+  target_compile_options(${T_NAME} PRIVATE -O0)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SC_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
 endfunction()

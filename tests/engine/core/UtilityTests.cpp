@@ -109,7 +109,9 @@ TEST(JsonTest, BadInputNeverThrows) {
         EXPECT_FALSE(doc.Ok()) << text;
         EXPECT_EQ(doc.Root()["a"].Int(4), 4);
     }
-    auto big = JsonDocument::Parse(std::string(100, ' ') + "1", "big.json", 10);
+    std::string bigText(100, ' ');
+    bigText.push_back('1');
+    auto big = JsonDocument::Parse(bigText, "big.json", 10);
     EXPECT_FALSE(big.Ok());
     EXPECT_GE(log.Count(LogLevel::Error), 7);
     auto missing = JsonDocument::LoadFile("/nonexistent/file.json");

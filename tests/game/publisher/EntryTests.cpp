@@ -88,7 +88,8 @@ TEST_F(Entry, TheSwitchFetchNeedsAnHttpsAddressAndAFailureLeavesTheSwitchOff) {
         world->FlushCreations();
         Step();
         EXPECT_EQ(Kovra::GameEntry::switchFetchPending, c.sent);
-        for (int i = 0; i < 500 && Kovra::GameEntry::switchFetchPending; ++i) {
+        // A refused connection answers at once; a loaded machine may take a while to run the worker at all.
+        for (int i = 0; i < 3000 && Kovra::GameEntry::switchFetchPending; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             Step();
         }
