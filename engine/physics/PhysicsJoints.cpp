@@ -43,7 +43,7 @@ void PhysicsWorld::JointChanged(Joint& j, bool newRestPose) {
 
 namespace {
 
-constexpr int JointSolverIterations = 20;
+constexpr int JointSolverIterations = 15;
 
 // A frame whose `key` axis (0 = X, 2 = Z) points along `axis`.
 btQuaternion FrameAlong(const Vec3& axis, int key) {
@@ -109,7 +109,7 @@ void PhysicsWorld::RebuildJoints() {
             s.constraint = std::move(c);
         }
         // Joint chains (ragdolls) pass through their stops under hard blows at the world's default
-        // iteration count; twice that keeps a limb within a few degrees of its limit.
+        // iteration count (10); 15 keeps a limb within a few degrees of its limit.
         s.constraint->setOverrideNumSolverIterations(JointSolverIterations);
         w.world->addConstraint(s.constraint.get(), true);
     }
