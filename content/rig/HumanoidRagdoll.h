@@ -8,9 +8,10 @@
 // it. Joint limits are measured from the bind pose (standing, arms hanging) and keep the limbs human:
 // knees and elbows bend one way, hips, shoulders, spine and neck swing within cones.
 //
-// Cost: 11 bodies and 10 joints; about 34 us per physics step while it flies and tumbles on flat ground,
-// 48 us in the city (ten at once: 480 us), next to nothing once it rests and sleeps
-// (bench/content/characters/RagdollBench.cpp; budgets 40 us, ten in the city 500 us).
+// Cost: 11 bodies and 10 joints while it falls: 32-41 us per physics step on flat ground, 43-56 us in
+// the city (ten at once: 430-560 us), next to nothing once it rests and sleeps; animated, only the
+// hips' body is live (about 7 us). bench/content/characters/RagdollBench.cpp; budgets 40 us, ten in
+// the city 500 us.
 #include "engine/animation/HumanBone.h"
 
 #include <array>

@@ -109,7 +109,7 @@ void PhysicsWorld::RebuildJoints() {
             s.constraint = std::move(c);
         }
         // Joint chains (ragdolls) pass through their stops under hard blows at the world's default
-        // iteration count (10); 15 keeps a limb within a few degrees of its limit.
+        // iteration count (10); 15 keeps a limb within a few degrees of its limit for all but a moment.
         s.constraint->setOverrideNumSolverIterations(JointSolverIterations);
         w.world->addConstraint(s.constraint.get(), true);
     }

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -98,8 +99,26 @@ void RagdollHelper::OnStart() {
         if (Engine::Rigidbody* rb = part.rigidbody.Get()) rb->SetIsKinematic(true);
 }
 
+bool RagdollHelper::JointsBuilt() const {
+    for (const BodyPart& part : bodyParts) {
+        const Engine::GameObject* o = part.transform.Get();
+        const Engine::Joint* j = o ? o->GetComponent<Engine::Joint>() : nullptr;
+        if (j && j->IsActiveAndEnabled() && !j->IsBuilt()) return false;
+    }
+    return true;
+}
+
+void RagdollHelper::SetPartBodiesLive(bool on) {
+    const Engine::GameObject* hips = pelvis.Get();
+    for (BodyPart& part : bodyParts) {
+        if (part.transform.Get() == hips) continue;
+        if (Engine::Rigidbody* rb = part.rigidbody.Get()) rb->SetEnabled(on);
+    }
+}
+
 void RagdollHelper::SetKinematic(bool ragdollPartsAreKinematic, bool changeMainComponents) {
     const bool k = ragdollPartsAreKinematic;
+    if (!k || restPoseTaken) SetPartBodiesLive(!k);
     for (BodyPart& part : bodyParts) {
         if (Engine::Rigidbody* rb = part.rigidbody.Get()) rb->SetIsKinematic(k);
         if (Engine::Collider* c = part.collider.Get()) c->SetEnabled(!k);
@@ -246,6 +265,10 @@ void RagdollHelper::ResetStates() {
 }
 
 void RagdollHelper::OnPhysicsStep() {
+    if (!restPoseTaken && JointsBuilt()) {
+        restPoseTaken = true;
+        if (state != RagdollState::ragdolled) SetPartBodiesLive(false);
+    }
     if (state != RagdollState::ragdolled) {
         slowFor = 0.0f;
         return;

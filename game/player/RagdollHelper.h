@@ -105,6 +105,12 @@ private:
     void MakePelvisPhysical(float mass);
     Engine::Vec3 CameraView() const;
     void SnapRootToRagdoll();
+    // Animated, a part other than the hips is kinematic with its collider off: it touches nothing, so its
+    // body is switched off too (an animated character then costs one kinematic body, not eleven). That
+    // waits until every joint has taken its rest pose from the bind pose in the first physics step.
+    void SetPartBodiesLive(bool on);
+    bool JointsBuilt() const;
+    bool restPoseTaken = false;
     bool standUpFromBack = false;  // the stand-up chosen when the ragdoll went off
     float slowFor = 0.0f;          // s the lying parts have all been slow
 };

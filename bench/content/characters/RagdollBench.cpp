@@ -15,6 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/SceneLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -133,5 +135,43 @@ void BM_TenBodiesFallingInTheCity(benchmark::State& state) {
     Run(state, with, without, people, at);
 }
 BENCHMARK(BM_TenBodiesFallingInTheCity)->Unit(benchmark::kMillisecond);
+
+// What the ragdoll costs while nobody falls: ten people standing animated in the city (their parts
+// kinematic, following the animation), against the same ten built without the ragdoll's parts.
+void BM_TenAnimatedHumanoidsInTheCity(benchmark::State& state) {
+    Engine::World with(3), without(3);
+    LoadCity(with);
+    LoadCity(without);
+    Vec3 start(0.0f);
+    if (Engine::GameObject* marker = with.FindWithTag(App::Tags::PlayerInitPosition)) start = marker->GetTransform().Position();
+    for (int i = 0; i < 10; ++i) {
+        const Vec3 at = start + Vec3(-3.0f + 1.5f * (i % 5), 0.1f, 2.0f + 3.0f * (i / 5));
+        AddPerson(with, at, i);
+        AddPerson(without, at, i);
+    }
+    // Strip the ragdoll from the second set: its parts lose body, collider and joint.
+    without.ForEachObject(true, [](Engine::GameObject& o) {
+        if (!o.CompareTag(App::Tags::RagdollPart)) return true;
+        if (auto* j = o.GetComponent<Engine::Joint>()) j->SetEnabled(false);
+        if (auto* c = o.GetComponent<Engine::Collider>()) c->SetEnabled(false);
+        if (auto* rb = o.GetComponent<Engine::Rigidbody>()) rb->SetEnabled(false);
+        return true;
+    });
+    for (int i = 0; i < 10; ++i) {
+        with.Tick(Step);
+        without.Tick(Step);
+    }
+    double withUs = 0.0, withoutUs = 0.0;
+    long steps = 0;
+    for (auto _ : state) {
+        withUs += TimeSteps(with, 50);
+        withoutUs += TimeSteps(without, 50);
+        steps += 50;
+    }
+    state.counters["us_per_step_with"] = withUs / static_cast<double>(steps);
+    state.counters["us_per_step_without"] = withoutUs / static_cast<double>(steps);
+    state.counters["us_per_step_per_body"] = (withUs - withoutUs) / static_cast<double>(steps) / 10.0;
+}
+BENCHMARK(BM_TenAnimatedHumanoidsInTheCity)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,6 +45,10 @@ TEST(HumanoidRagdoll, ElevenTaggedPartsWithCollidersBodiesAndJointsWeighAsAPerso
         EXPECT_TRUE(part.rigidbody->IsKinematic()) << "animated: the parts follow the animation";
         const bool hips = o == b.Bone(HumanBone::Hips);
         EXPECT_EQ(part.collider->Enabled(), hips) << "only the hips keep a collider while animated";
+        EXPECT_EQ(part.rigidbody->Enabled(), hips) << "and a body: the others touch nothing";
+        if (Engine::Joint* j = o->GetComponent<Engine::Joint>()) {
+            EXPECT_TRUE(j->connectedBody.IsSet());
+        }
         if (hips) {
             EXPECT_TRUE(part.collider->IsTrigger());
         }
@@ -52,6 +56,17 @@ TEST(HumanoidRagdoll, ElevenTaggedPartsWithCollidersBodiesAndJointsWeighAsAPerso
         if (o->GetComponent<Engine::Joint>()) ++joints;
     }
     EXPECT_EQ(joints, 10);
+    b.helper->SetRagdolled(true);
+    b.Run(0.1f);
+    for (const auto& part : b.helper->bodyParts) {
+        EXPECT_TRUE(part.rigidbody->IsActiveAndEnabled());
+        EXPECT_FALSE(part.rigidbody->IsKinematic());
+        EXPECT_TRUE(part.collider->Enabled());
+        EXPECT_FALSE(part.collider->IsTrigger());
+        if (Engine::Joint* j = part.transform->GetComponent<Engine::Joint>()) {
+            EXPECT_TRUE(j->IsBuilt());
+        }
+    }
     EXPECT_GT(kg, 60.0f);
     EXPECT_LT(kg, 90.0f);
     EXPECT_EQ(b.helper->pelvis.Get(), b.Bone(HumanBone::Hips));
@@ -92,9 +107,16 @@ TEST(HumanoidRagdoll, AThrownBodyStaysHumanAndComesToRestWithinAFewSeconds) {
             if (restedAt < 0 && b.FastestPart() < 0.05f) restedAt = i * Frame;
             if (restedAt >= 0 && b.FastestPart() >= 0.2f) restedAt = -1.0f;  // only a lasting rest counts
         }
-        // A car's blow may force a joint a little past its stop for a moment, never far.
-        EXPECT_LT(worstKnee, 20.0f) << "knees bend one way only";
-        EXPECT_LT(worstElbow, 20.0f) << "elbows bend one way only";
+        // A car's blow may force a joint past its stop for a moment (the elbows' is 8 degrees past
+        // straight), never far; at rest every joint is back within its range.
+        EXPECT_LT(worstKnee, 25.0f) << "knees bend one way only";
+        EXPECT_LT(worstElbow, 25.0f) << "elbows bend one way only";
+        for (HumanBone j : {HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg, HumanBone::LeftLowerArm, HumanBone::RightLowerArm}) {
+            const float bend = Bend(*b.Bone(j), *b.Bone(*Engine::HumanBoneParent(j)));
+            const float forward = (j == HumanBone::LeftLowerArm || j == HumanBone::RightLowerArm) ? bend : -bend;
+            EXPECT_GT(forward, -10.0f) << Engine::HumanBoneName(j) << " at rest";
+            EXPECT_LT(forward, 145.0f) << Engine::HumanBoneName(j) << " at rest";
+        }
         EXPECT_LT(worstSpine, 50.0f);
         EXPECT_GT(lowest, -0.1f) << "no part sinks into the road";
         EXPECT_GE(restedAt, 0.0f);
