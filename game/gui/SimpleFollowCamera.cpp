@@ -151,8 +151,12 @@ void SimpleFollowCamera::FadeProps(const Engine::Vec3& focus, const Engine::Vec3
         now.push_back(&o);
     };
     if (physics && obstacleMask != 0) {
-        for (Engine::Collider* c : physics->OverlapSphere(camera, propFadeRadius, obstacleMask, Engine::QueryTriggers::Ignore))
-            fade(c->Owner());
+        // Poles stand below the camera: what counts is how far they are across the ground.
+        for (Engine::Collider* c :
+             physics->OverlapSphere(camera, propFadeRadius + 3.0f, obstacleMask, Engine::QueryTriggers::Ignore)) {
+            const Engine::Vec3 d = c->Owner().GetTransform().Position() - camera;
+            if (std::hypot(d.x, d.z) <= propFadeRadius) fade(c->Owner());
+        }
         const Engine::Vec3 d = focus - camera;
         const float len = glm::length(d);
         if (len > 1e-3f)

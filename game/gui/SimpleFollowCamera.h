@@ -40,7 +40,7 @@ public:
     uint32_t obstacleMask = 0;      // layers that push the camera in (0: none)
     float cameraRadius = 0.25f;     // m kept between the camera and a wall (the near plane is 0.2 m)
     float thinObstacleWidth = 0.6f; // m: narrower colliders never pull the camera in
-    float propFadeRadius = 2.0f;    // m around the camera within which thin props are faded
+    float propFadeRadius = 4.5f;    // m across the ground from the camera (just short of the hero) within which thin props fade
     float propOpacity = 0.25f;      // how opaque a faded prop is drawn
     float fadeDistance = 1.6f;      // m from the focus: nearer, the hero is drawn faded
     float hideDistance = 0.9f;      // m from the focus: nearer, the hero is not drawn

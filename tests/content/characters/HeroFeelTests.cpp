@@ -3,6 +3,7 @@
 
 #include "content/rig/HumanoidRig.h"
 
+#include "engine/core/DrawPoses.h"
 #include "engine/physics/CapsuleCollider.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,25 @@ TEST(HeroFeel, BackedAgainstAWallTheCameraStaysOutOfItAndHidesTheHeroWhenItComes
             EXPECT_EQ(y.camera->TargetOpacity(), 0.0f);
         }
     }
+}
+
+TEST(HeroFeel, PolesNearTheCameraFadeAndNeverPullItIn) {
+    Yard y(Vec3(0.0f), 0.0f, /*poles=*/true);
+    ASSERT_NE(y.camera, nullptr);
+    for (int i = 0; i < 60; ++i) y.Frame(0.0f, false, 1.0f / 60.0f);
+    EXPECT_NEAR(y.camera->FocusDistance(), y.camera->distance, 0.01f) << "a pole on the line of sight is looked past";
+    Engine::DrawPoses& draw = Engine::DrawPoses::Of(y.world);
+    struct Case {
+        const char* name;
+        float opacity;
+    };
+    const float faded = y.camera->propOpacity;
+    for (const Case& c : {Case{"NearPole", faded}, Case{"SidePole", faded}, Case{"FarPole", 1.0f}}) {
+        Engine::GameObject* pole = y.world.FindByName(c.name);
+        ASSERT_NE(pole, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(draw.DrawnOpacityOf(*pole), c.opacity) << c.name;
+    }
+    EXPECT_FLOAT_EQ(y.camera->TargetOpacity(), 1.0f);
+    y.camera->SetEnabled(false);
+    EXPECT_FLOAT_EQ(draw.DrawnOpacityOf(*y.world.FindByName("NearPole")), 1.0f) << "a camera switched off fades nothing";
 }

@@ -39,9 +39,11 @@ struct Yard {
     Engine::Animator* animator = nullptr;
     App::GUI::SimpleFollowCamera* camera = nullptr;
 
-    explicit Yard(Vec3 start = Vec3(0.0f), float yaw = 0.0f) {
+    // poles: two lamp-post-like poles behind the start (one on the camera's line of sight) and one far
+    // ahead to the side.
+    explicit Yard(Vec3 start = Vec3(0.0f), float yaw = 0.0f, bool poles = false) {
         Content::RegisterAllContent(world);
-        Engine::SceneRegistry::Register("HeroYard", -1, [start, yaw](Engine::Scene& s) {
+        Engine::SceneRegistry::Register("HeroYard", -1, [start, yaw, poles](Engine::Scene& s) {
             Content::Scenes::BuildCityServices(s);  // the hero's armour reads the save
             auto box = [&](const char* name, int layer, Vec3 centre, Vec3 size) -> Engine::GameObject& {
                 Engine::GameObject& o = s.CreateObject(name);
@@ -53,6 +55,11 @@ struct Yard {
             box("Ground", App::Layers::Ground, {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 200.0f});
             box("Kerb", App::Layers::Ground, {0.0f, KerbHeight * 0.5f, KerbStart + 10.0f}, {40.0f, KerbHeight, 20.0f});
             box("Wall", App::Layers::Climbable, {0.0f, 5.0f, WallZ - 1.0f}, {40.0f, 10.0f, 2.0f});
+            if (poles) {
+                box("NearPole", App::Layers::Default, {0.0f, 3.0f, -2.5f}, {0.25f, 6.0f, 0.25f});
+                box("SidePole", App::Layers::Default, {1.2f, 3.0f, -3.5f}, {0.25f, 6.0f, 0.25f});
+                box("FarPole", App::Layers::Default, {3.0f, 3.0f, 8.0f}, {0.25f, 6.0f, 0.25f});
+            }
             Engine::GameObject& marker = s.CreateObject("PlayerInitPosition");
             marker.SetTag(App::Tags::PlayerInitPosition);
             marker.GetTransform().SetPositionAndRotation(start, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
