@@ -48,7 +48,7 @@ public:
     float stepHeight = 0.3f;  // m
 
     static constexpr float k_Half = 0.5f;
-    // The ground ray starts this much higher than the spec'd 0.1 m above the feet (and is that much
+    // The ground ray starts this much higher than 0.1 m above the feet (and is that much
     // longer, so it ends at the same depth): a body that has sunk into the ground still finds it.
     static constexpr float GroundRayLift = 0.5f;  // m
     static constexpr float KickGateDuration = 0.7f;  // s without footsteps after a kick
