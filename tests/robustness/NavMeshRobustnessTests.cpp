@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,7 @@ TEST(NavMeshFileRobustness, DamagedFilesOnDiskAreRefused) {
 }
 
 // The damaged files found by fuzzing the loader (kept in the fuzz reproducers, replayed there too): every
-// one crashed or hung the game once, and each is refused at load with a reason.
+// one crashed or hung the game, or broke a check, once; each is refused at load with a reason.
 TEST(NavMeshFileRobustness, FilesThatOnceCrashedOrHungAreRefused) {
     const char* source = std::getenv("SC_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -244,8 +245,12 @@ TEST(NavMeshFileRobustness, FilesThatOnceCrashedOrHungAreRefused) {
     LogCapture log;
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
+        // Finds are kept as the fuzzer saw them; resealed like the fuzz target does, they reach the tile checks.
+        std::ifstream in(f, std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_TRUE(NavFileReseal(bytes));
         std::unique_ptr<NavMesh> mesh;
-        ASSERT_NO_THROW(mesh = NavMesh::Load(f.string()));
+        ASSERT_NO_THROW(mesh = NavMesh::LoadFromMemory(bytes));
         EXPECT_FALSE(mesh);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "is invalid (") || log.Contains(LogLevel::Error, "is damaged ("));
         log.Clear();
