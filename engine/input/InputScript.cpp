@@ -175,8 +175,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             // The rest of the line, as typed: the console splits it (quotes may hold '#').
             l.kind = InputScriptLine::Kind::Command;
             std::string_view rest = raw.substr(static_cast<size_t>(kind.data() + kind.size() - raw.data()));
-            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+            // A carriage return at either end goes too: written back before the line break, it would read as
+            // a CRLF ending and the command would change.
+            auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+            while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+            while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
             if (rest.empty() || rest.front() == '#') {
                 bad("expected \"<frame> cmd <command>\"");
                 continue;

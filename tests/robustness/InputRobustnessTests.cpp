@@ -169,8 +169,13 @@ TEST(InputScriptRobustness, FoundScriptsWriteBackWhatTheyRead) {
         const InputScript s = InputScript::LoadFile(e.path().string());
         const InputScript again = InputScript::Parse(s.ToText(), "rewritten");
         EXPECT_EQ(again.errors, 0);
-        EXPECT_EQ(again.lines.size(), s.lines.size());
         EXPECT_EQ(again.FrameCount(), s.FrameCount());
+        ASSERT_EQ(again.lines.size(), s.lines.size());
+        for (size_t i = 0; i < s.lines.size(); ++i) {
+            EXPECT_EQ(again.lines[i].frame, s.lines[i].frame);
+            EXPECT_EQ(again.lines[i].kind, s.lines[i].kind);
+            EXPECT_EQ(again.lines[i].name, s.lines[i].name);
+        }
     }
     EXPECT_GE(files, 1);
 }
