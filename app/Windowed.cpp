@@ -356,6 +356,7 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
             screenshotNow = false;
         }
         renderer->Present();
+        if (registry.quitRequested) running = false;
         if (o.maxFrames > 0 && frame >= o.maxFrames) running = false;
 
         float frameMs = std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count();

@@ -38,6 +38,12 @@ public:
     RenderSettings settings;
     // Whether the desktop mouse pointer shows over the window (the windowed run applies it each frame).
     bool cursorVisible = true;
+    // The level-of-detail distance factor chosen in the options (1 = as authored; larger keeps detail
+    // further away).
+    float lodBias = 1.0f;
+    // Set by the game to end the windowed run (the back key in the main menu); the window closes after
+    // the frame.
+    bool quitRequested = false;
 
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
     const std::vector<Camera*>& Cameras() const { return cameras; }
