@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsCommands.h"
 #include "game/core/CoreCommands.h"
 #include "game/core/ObjectsStateDump.h"
+#include "game/gui/GuiCommands.h"
 #include "game/player/BodyCommands.h"
 #include "game/player/PlayerCommands.h"
 #include "game/economy/SaveCommands.h"
@@ -28,6 +29,7 @@ void RegisterAllCommands() {
     App::Player::RegisterBodyCommands();
     App::SaveSystem::RegisterSaveCommands();
     Kovra::RegisterPublisherCommands();
+    App::GUI::RegisterGuiCommands();
 }
 
 }  // namespace

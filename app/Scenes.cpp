@@ -2,6 +2,7 @@
 
 #include "content/ContentRegistry.h"
 #include "content/city/CitySceneBuilder.h"
+#include "content/scenes/ScenePanels.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,7 +13,9 @@ namespace App::Main {
 
 void RegisterScenes(Engine::World& world) { Content::RegisterAllContent(world); }
 
-std::string DefaultScene() { return Content::City::CitySceneName; }
+std::string DefaultScene(bool windowed) {
+    return windowed ? Content::Scenes::MenuSceneName : Content::City::CitySceneName;
+}
 
 bool LoadSceneByName(Engine::World& world, const std::string& name) {
     if (!Engine::SceneRegistry::Find(name)) {

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     App::Main::AddFloatOption(cli, "--frame-time", o.frameTime, 0.0001f, 1.0f, "Seconds per frame in headless runs");
     AddIntOption(cli, "--memory-every", o.memoryEvery, 0, 1'000'000'000,
                  "Print the resident memory every this many frames (headless; 0 = never)");
-    cli.add_option("--scene", o.scene, "Scene to load by name (default: the city, else the test scene)");
+    cli.add_option("--scene", o.scene, "Scene to load by name (default: the menu in a window, the city headless)");
     App::Main::AddPathOption(cli, "--data-dir", o.dataDir, "Folder of the player's data (preferences, screenshots)");
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data assets");
     cli.add_option("--dump-state", o.dumpState, "Write a JSON dump of the game state here at exit");
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     if (!App::Main::InstallStorePeer(world, o.storePeer)) return 2;
     App::Main::InstallDeveloperConsole(world);
     App::Main::RegisterScenes(world);
-    std::string scene = o.scene.empty() ? App::Main::DefaultScene() : o.scene;
+    std::string scene = o.scene.empty() ? App::Main::DefaultScene(windowed) : o.scene;
     if (!App::Main::LoadSceneByName(world, scene)) return 2;
     App::Main::StartPublisher(world);
     // In the window the store peer's ads show as placeholder cards; headless runs answer without them.

@@ -3,6 +3,7 @@
 #include "content/characters/HeroStateDump.h"
 #include "content/characters/HeroTemplate.h"
 #include "content/scenes/CityScene.h"
+#include "content/scenes/ScenePanels.h"
 #include "content/vehicles/CrashTestBlock.h"
 #include "content/scenes/TestScene.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -33,6 +34,7 @@ void RegisterAllContent(Engine::World& world) {
     // Scenes.
     Engine::SceneRegistry::Register(TestSceneName, -1, BuildTestScene);
     Scenes::RegisterCityScene();
+    Scenes::RegisterMenuScene();  // at build position 1; its backdrop is the city
 
     // What the headless state dump shows.
     Characters::RegisterHeroStateDump();

@@ -2,6 +2,7 @@
 
 #include "content/characters/HeroTemplate.h"
 #include "content/scenes/CityServices.h"
+#include "content/scenes/ScenePanels.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
 
@@ -15,6 +16,7 @@ void BuildPlayableCity(Engine::Scene& scene) {
     City::BuildCityScene(scene);
     Characters::PlaceHero(scene);
     Controls::BuildTouchControls(scene);
+    BuildCityPanels(scene);
 }
 
 void RegisterCityScene() {

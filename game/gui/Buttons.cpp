@@ -18,7 +18,7 @@
 namespace App::GUI {
 namespace {
 
-PanelsManager* Panels() { return ServiceLocator::Get<PanelsManager>(false); }
+PanelsManager* Switch() { return ServiceLocator::Get<PanelsManager>(false); }
 
 void StartLoading(int buildIndex) {
     if (auto* loader = ServiceLocator::Get<Levels::SceneLoadManager>()) loader->PlayLoading(buildIndex);
@@ -34,7 +34,7 @@ void ClickButton::OnCreate() {
 void PauseButton::Clicked() {
     if (auto* pauser = ServiceLocator::Get<Util::Pauser>()) pauser->Pause();
     // The ad layer lives on from the entry; a scene started on its own may have none.
-    if (Kovra::ADSDK* ads = Kovra::ADSDK::Instance.Get()) ads->ShowNativeAd(Kovra::NativeType::Pause);
+    if (Kovra::ADParam::ADSDK* ads = Kovra::ADParam::ADSDK::Instance.Get()) ads->ShowNativeAd(Kovra::ADParam::NativeType::Pause);
 }
 
 void ResumeButton::Clicked() {
@@ -42,7 +42,7 @@ void ResumeButton::Clicked() {
 }
 
 void ShowPanelButton::Clicked() {
-    if (auto* pm = Panels()) pm->ShowPanel(panelType);
+    if (auto* pm = Switch()) pm->ShowPanel(panelType);
 }
 
 void PlayGameButton::Clicked() { StartLoading(Levels::SceneLoadManager::CityBuildIndex); }
@@ -58,7 +58,7 @@ void SwitchWeaponButton::Clicked() {
 }
 
 void ShowMapButton::OnPointerDown(const Engine::PointerEventData&) {
-    if (auto* pm = Panels()) pm->ShowPanel(PanelType::Map);
+    if (auto* pm = Switch()) pm->ShowPanel(PanelType::Map);
 }
 
 PanelType ExitMapButton::PanelForHero() {
@@ -72,7 +72,7 @@ PanelType ExitMapButton::PanelForHero() {
         case CharacterMode::Gyroboard: return PanelType::Bicycle;
         case CharacterMode::Helicopter: return PanelType::Helicopter;
         case CharacterMode::Fly: {
-            const PanelsManager* pm = Panels();
+            const PanelsManager* pm = Switch();
             return pm && pm->HasPanel(PanelType::Flying) ? PanelType::Flying : PanelType::Game;
         }
         default: return PanelType::Game;
@@ -80,7 +80,7 @@ PanelType ExitMapButton::PanelForHero() {
 }
 
 void ExitMapButton::OnPointerDown(const Engine::PointerEventData&) {
-    if (auto* pm = Panels()) pm->ShowPanel(PanelForHero());
+    if (auto* pm = Switch()) pm->ShowPanel(PanelForHero());
 }
 
 }  // namespace App::GUI

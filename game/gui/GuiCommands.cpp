@@ -5,6 +5,7 @@
 #include "game/gui/SharedGui.h"
 
 #include "game/core/ServiceLocator.h"
+#include "game/missions/SceneLoadManager.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
@@ -70,6 +71,12 @@ void RegisterGuiCommands() {
             std::string visible;
             for (SharedGuiType t : shared->VisibleElements()) visible += (visible.empty() ? "" : ",") + std::string(SharedGuiTypeName(t));
             sink.Set("sharedGui", visible);
+        }
+        if (auto* loader = ServiceLocator::Get<Levels::SceneLoadManager>(false)) {
+            const Engine::GameObject* screen = loader->LoadingGO.Get();
+            sink.Set("loading/active", loader->Loading());
+            sink.Set("loading/shown", screen && screen->ActiveInHierarchy());
+            sink.Set("loading/progress", loader->Progress());
         }
         const Engine::PreferenceStore& store = Engine::PreferenceStore::Instance();
         for (const char* key : {SoundVolumeKey, MusicVolumeKey, SightKey})

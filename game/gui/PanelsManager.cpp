@@ -19,9 +19,10 @@ void SetActive(Engine::GameObject& o, bool on) {
 void PanelsManager::OnCreate() {
     if (!sharedGui.Get()) sharedGui = ServiceLocator::Get<SharedGui>(false);
     CollectPanels();
+    // At creation rather than before the first frame, so that what other components show at their start
+    // (the options on a first start) stays shown.
+    ShowPanel(defaultPanelType);
 }
-
-void PanelsManager::OnStart() { ShowPanel(defaultPanelType); }
 
 void PanelsManager::CollectPanels() {
     panels.clear();

@@ -36,7 +36,6 @@ public:
     void CollectPanels();
 
     void OnCreate() override;
-    void OnStart() override;
 
 private:
     std::vector<Engine::Handle<Panels::AbstractPanel>> panels;

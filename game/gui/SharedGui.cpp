@@ -92,6 +92,11 @@ void SharedGui::Options(const Engine::GameObject& pressed) {
     SetLodFactor(factor);
 }
 
+void SharedGui::OnCreate() {
+    if (Engine::Slider* s = soundSlider.Get()) soundChanged = s->ValueChanged.Connect([this](float v) { SoundVolume(v); });
+    if (Engine::Slider* s = musicSlider.Get()) musicChanged = s->ValueChanged.Connect([this](float v) { MusicVolume(v); });
+}
+
 void SharedGui::OnStart() {
     if (!panelsManager.Get()) panelsManager = ServiceLocator::Get<PanelsManager>(false);
     Engine::PreferenceStore& store = Engine::PreferenceStore::Instance();

@@ -4,6 +4,7 @@
 #include "game/core/IPanels.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 #include <array>
@@ -73,10 +74,13 @@ public:
     // The level-of-detail distance factor of a quality level (0 -> 1.0, 1 -> 1.5, 2 -> 2.0); false for others.
     static bool LodFactorForQuality(int quality, float& factor);
 
+    // Binds the volume sliders' changes to SoundVolume and MusicVolume.
+    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
 
 private:
+    Engine::Connection soundChanged, musicChanged;
     void SetLodFactor(float factor);
 };
 

@@ -1,0 +1,252 @@
+#include "content/scenes/ScenePanels.h"
+
+#include "content/city/CitySceneBuilder.h"
+#include "content/controls/TouchLayout.h"
+#include "content/scenes/GuiBuild.h"
+
+#include "game/core/Controls.h"
+#include "game/core/Tags.h"
+#include "game/gui/Buttons.h"
+#include "game/gui/MoveMap.h"
+#include "game/gui/MusicPlayer.h"
+#include "game/gui/Panels.h"
+#include "game/gui/PanelsManager.h"
+#include "game/gui/Pauser.h"
+#include "game/gui/SharedGui.h"
+#include "game/missions/SceneLoadManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/SceneRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+
+namespace Content::Scenes {
+
+using Engine::GameObject;
+using App::GUI::PanelType;
+using App::GUI::SharedGuiType;
+namespace P = App::GUI::Panels;
+
+namespace {
+
+// Pause, map and the other full-screen pages share this look: a shade with a title at the top.
+GameObject& Page(Engine::Scene& scene, GameObject& root, const std::string& name, const std::string& title) {
+    GameObject& page = Gui::Fill(scene, root, name);
+    page.AddComponent<Engine::Image>().color = Gui::PanelShade;
+    GameObject& t = Gui::Box(scene, page, "Title", {0.5f, 1.0f}, {0.0f, -80.0f}, {800.0f, 80.0f}, Engine::Color(0.0f));
+    Gui::Text(scene, t, title, 54.0f);
+    return page;
+}
+
+P::BasicPanel& Basic(GameObject& o, PanelType type, std::vector<SharedGuiType> visible = {}) {
+    auto& p = o.AddComponent<P::BasicPanel>();
+    p.panelType = type;
+    p.visibleSharedGuiTypes = std::move(visible);
+    return p;
+}
+
+GameObject* Control(GameObject* touchCanvas, std::string_view name) {
+    return touchCanvas ? touchCanvas->FindChild(name) : nullptr;
+}
+
+App::Levels::SceneLoadManager& Loader(Engine::Scene& scene, GameObject& canvas) {
+    Engine::Slider* bar = nullptr;
+    GameObject& screen = Gui::LoadingScreen(scene, canvas, bar);
+    auto& loader = scene.CreateObject("SceneLoadManager").AddComponent<App::Levels::SceneLoadManager>();
+    loader.loadingUI = bar;
+    loader.LoadingGO = &screen;
+    return loader;
+}
+
+}  // namespace
+
+void BuildCityPanels(Engine::Scene& scene) {
+    GameObject& canvas = Gui::Canvas(scene, "Panels", 1);
+    GameObject* touch = nullptr;
+    for (GameObject* o : scene.RootObjects())
+        if (o->Name() == Controls::CanvasName) touch = o;
+
+    // Shared elements of our own: the pause button, minimap (a tap opens the map), gun display,
+    // crosshair and mission text; the rest are the touch controls' buttons.
+    GameObject& shared = Gui::Fill(scene, canvas, "SharedGui");
+    GameObject& pauseButton = Gui::ButtonBox(scene, shared, "PauseButton", "暂停", {1.0f, 1.0f}, {-80.0f, -50.0f}, {120.0f, 60.0f});
+    pauseButton.AddComponent<App::GUI::PauseButton>();
+    GameObject& miniMap = Gui::Box(scene, shared, "MiniMap", {0.0f, 1.0f}, {110.0f, -110.0f}, {180.0f, 180.0f},
+                                   Engine::Color(0.10f, 0.16f, 0.12f, 0.85f));
+    Gui::Text(scene, miniMap, "地图", 28.0f);
+    miniMap.AddComponent<App::GUI::ShowMapButton>();
+    GameObject& weaponInfo = Gui::Box(scene, shared, "WeaponInfo", {1.0f, 1.0f}, {-290.0f, -50.0f}, {260.0f, 60.0f},
+                                      Engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    Gui::Text(scene, weaponInfo, "徒手", 28.0f);
+    GameObject& crosshair = Gui::Box(scene, shared, "Crosshair", {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, Engine::Color(0.0f));
+    crosshair.GetComponent<Engine::Image>()->raycastTarget = false;
+    Gui::Text(scene, crosshair, "+", 36.0f);
+    GameObject& missionText = Gui::Box(scene, shared, "MissionText", {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 50.0f}, Engine::Color(0.0f));
+    missionText.GetComponent<Engine::Image>()->raycastTarget = false;
+    Gui::Text(scene, missionText, "", 30.0f);
+
+    auto& sharedGui = scene.CreateObject("SharedGuiService").AddComponent<App::GUI::SharedGui>();
+    sharedGui.pauseButton = &pauseButton;
+    sharedGui.miniMap = &miniMap;
+    sharedGui.weaponInfo = &weaponInfo;
+    sharedGui.crosshair = &crosshair;
+    sharedGui.missionText = &missionText;
+    sharedGui.vehicleButton = Control(touch, App::Controls::VehicleButton);
+    sharedGui.leftJoystick = Control(touch, Controls::JoystickName);
+    sharedGui.flyButton = Control(touch, App::Controls::FlyButton);
+    sharedGui.switchGrenadeButton = Control(touch, App::Controls::SwitchGrenadeButton);
+    sharedGui.grenadeButton = Control(touch, App::Controls::GrenadeButton);
+    sharedGui.laserButton = Control(touch, App::Controls::LaserEyes);
+
+    GameObject& root = Gui::Fill(scene, canvas, "PanelRoot");
+    Gui::Fill(scene, root, "GamePanel").AddComponent<P::GamePanel>();
+    Gui::Fill(scene, root, "VehiclePanel").AddComponent<P::VehiclePanel>();
+    Gui::Fill(scene, root, "BicyclePanel").AddComponent<P::BicyclePanel>();
+    Gui::Fill(scene, root, "HelicopterPanel").AddComponent<P::HelicopterPanel>();
+    Basic(Gui::Fill(scene, root, "FlyingPanel"), PanelType::Flying,
+          {SharedGuiType::MiniMap, SharedGuiType::LeftJoystick, SharedGuiType::Crosshair, SharedGuiType::FlyButton,
+           SharedGuiType::LaserButton, SharedGuiType::WeaponInfo});
+
+    // The map: a top-down camera over the city, dragged by the finger, drawn over the game camera.
+    GameObject& mapView = scene.CreateObject("BigMapView");
+    mapView.GetTransform().SetPositionAndRotation({0.0f, 400.0f, 0.0f}, Engine::EulerToQuat({90.0f, 0.0f, 0.0f}));
+    auto& mapCamera = mapView.AddComponent<Engine::Camera>();
+    mapCamera.orthographic = true;
+    mapCamera.orthographicSize = 160.0f;
+    mapCamera.farClipPlane = 800.0f;
+    mapCamera.depth = 10.0f;
+    GameObject& mapPage = Gui::Fill(scene, root, "MapPanel");
+    auto& drag = mapPage.AddComponent<MoveMap>();
+    mapPage.AddComponent<Engine::Image>().color = Engine::Color(0.0f);  // catches the finger over the whole map
+    drag.bigMapView = &mapCamera;
+    drag.miniMap = &miniMap;
+    GameObject& mapTitle = Gui::Box(scene, mapPage, "Title", {0.5f, 1.0f}, {0.0f, -50.0f}, {400.0f, 60.0f},
+                                    Engine::Color(0.0f, 0.0f, 0.0f, 0.5f));
+    Gui::Text(scene, mapTitle, "城市地图", 40.0f);
+    Gui::ButtonBox(scene, mapPage, "ExitMapButton", "返回", {1.0f, 1.0f}, {-100.0f, -50.0f}, {160.0f, 60.0f})
+        .AddComponent<App::GUI::ExitMapButton>();
+    auto& mapPanel = mapPage.AddComponent<P::MapPanel>();
+    mapPanel.moveMap = &drag;
+    mapPanel.bigMapView = &mapCamera;
+    mapPanel.extraPanels.emplace_back(&mapView);
+
+    GameObject& pause = Page(scene, root, "PausePanel", "游戏暂停");
+    Basic(pause, PanelType::Pause);
+    Gui::ButtonBox(scene, pause, "ResumeButton", "继续游戏", {0.5f, 0.5f}, {0.0f, 90.0f}, {360.0f, 80.0f})
+        .AddComponent<App::GUI::ResumeButton>();
+    Gui::ButtonBox(scene, pause, "MapButton", "查看地图", {0.5f, 0.5f}, {0.0f, -10.0f}, {360.0f, 80.0f})
+        .AddComponent<App::GUI::ShowMapButton>();
+    Gui::ButtonBox(scene, pause, "MenuSceneButton", "返回主菜单", {0.5f, 0.5f}, {0.0f, -110.0f}, {360.0f, 80.0f})
+        .AddComponent<App::GUI::MenuSceneButton>();
+
+    Basic(Page(scene, root, "DeadPanel", "你已阵亡"), PanelType::Dead);
+    Basic(Page(scene, root, "BustedPanel", "你被捕了"), PanelType::Busted);
+    Basic(Page(scene, root, "GunShopPanel", "枪械商店"), PanelType::GunShop, {SharedGuiType::WeaponInfo});
+    Basic(Page(scene, root, "ClothesShopPanel", "服装店"), PanelType::ClothesShop);
+    Basic(Page(scene, root, "CharacterSelectorPanel", "选择角色"), PanelType::CharacterSelector);
+
+    auto& services = scene.CreateObject("PanelsManager");
+    auto& manager = services.AddComponent<App::GUI::PanelsManager>();
+    manager.roots.emplace_back(&root);
+    manager.defaultPanelType = PanelType::Game;
+    manager.sharedGui = &sharedGui;
+    sharedGui.panelsManager = &manager;
+    auto& pauser = scene.CreateObject("Pauser").AddComponent<App::Util::Pauser>();
+    pauser.panelsManager = &manager;
+    Loader(scene, canvas);
+}
+
+void BuildMenuScene(Engine::Scene& scene) {
+    City::BuildCityScene(scene);
+    // The menu camera: above the hero's start, looking down the street.
+    Engine::Vec3 start{0.0f};
+    for (GameObject* o : scene.RootObjects())
+        if (GameObject* marker = o->Name() == "City" ? o->FindChild("Markers/PlayerInitPosition") : nullptr)
+            start = marker->GetTransform().Position();
+    GameObject& cam = scene.CreateObject("Main Camera");
+    cam.SetTag(App::Tags::MainCamera);
+    cam.GetTransform().SetPosition(start + Engine::Vec3(-30.0f, 28.0f, -30.0f));
+    cam.GetTransform().LookAt(start + Engine::Vec3(10.0f, 0.0f, 10.0f));
+    auto& camera = cam.AddComponent<Engine::Camera>();
+    camera.farClipPlane = 600.0f;
+    cam.AddComponent<Engine::AudioListener>();
+
+    // The music lives on from here into the city.
+    GameObject& music = scene.CreateObject("MusicPlayer");
+    music.SetTag(App::Tags::MusicPlayer);
+    music.AddComponent<Engine::AudioSource>().volume = 0.35f;
+    music.AddComponent<MusicPlayer>().Clips.push_back(MusicPlayer::PlaceholderTrack());
+
+    GameObject& canvas = Gui::Canvas(scene, "Menu", 1);
+    GameObject& root = Gui::Fill(scene, canvas, "PanelRoot");
+
+    GameObject& mainMenu = Gui::Fill(scene, root, "MainMenu");
+    Basic(mainMenu, PanelType::MainMenu);
+    GameObject& title = Gui::Box(scene, mainMenu, "Title", {0.5f, 1.0f}, {0.0f, -130.0f}, {900.0f, 140.0f},
+                                 Engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    Gui::Text(scene, title, "小城英雄", 84.0f);
+    GameObject& play = Gui::ButtonBox(scene, mainMenu, "PlayGameButton", "开始游戏", {0.5f, 0.5f}, {0.0f, -20.0f}, {380.0f, 90.0f});
+    play.AddComponent<App::GUI::PlayGameButton>();
+    GameObject& optionsButton = Gui::ButtonBox(scene, mainMenu, "OptionsButton", "游戏设置", {0.5f, 0.5f}, {0.0f, -130.0f}, {380.0f, 90.0f});
+    optionsButton.AddComponent<App::GUI::ShowPanelButton>().panelType = PanelType::Options;
+
+    GameObject& options = Page(scene, root, "Options", "游戏设置");
+    Basic(options, PanelType::Options);
+    auto& sharedGui = scene.CreateObject("SharedGuiService").AddComponent<App::GUI::SharedGui>();
+    auto row = [&](const char* label, float y) {
+        GameObject& l = Gui::Box(scene, options, std::string(label) + "Label", {0.5f, 0.5f}, {-330.0f, y}, {200.0f, 50.0f},
+                                 Engine::Color(0.0f));
+        Gui::Text(scene, l, label, 34.0f);
+        return &Gui::SliderBox(scene, options, std::string(label) + "Slider", {0.5f, 0.5f}, {90.0f, y}, {520.0f, 30.0f});
+    };
+    Engine::Slider* sound = row("音效", 150.0f);
+    Engine::Slider* musicSlider = row("音乐", 80.0f);
+    GameObject& densityLabel = Gui::Box(scene, options, "DensityLabel", {0.5f, 0.5f}, {0.0f, 10.0f}, {600.0f, 50.0f}, Engine::Color(0.0f));
+    Gui::Text(scene, densityLabel, "人群与车流密度", 32.0f);
+    const char* names[3] = {"low", "medium", "high"};
+    const char* labels[3] = {"低", "中", "高"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& b = Gui::ButtonBox(scene, options, names[i], labels[i], {0.5f, 0.5f}, {-220.0f + 220.0f * static_cast<float>(i), -70.0f},
+                                       {180.0f, 70.0f});
+        GameObject* pressed = &b;
+        b.GetComponent<Engine::Button>()->onClick.Add([&sharedGui, pressed] { sharedGui.Options(*pressed); });
+    }
+    GameObject& statusBox = Gui::Box(scene, options, "Status", {0.5f, 0.5f}, {0.0f, -150.0f}, {700.0f, 50.0f}, Engine::Color(0.0f));
+    Engine::Label& status = Gui::Text(scene, statusBox, "", 30.0f);
+    Gui::ButtonBox(scene, options, "BackButton", "返回", {0.5f, 0.5f}, {0.0f, -240.0f}, {300.0f, 80.0f})
+        .AddComponent<App::GUI::ShowPanelButton>().panelType = PanelType::MainMenu;
+
+    App::Levels::SceneLoadManager& loader = Loader(scene, canvas);
+
+    auto& manager = scene.CreateObject("PanelsManager").AddComponent<App::GUI::PanelsManager>();
+    manager.roots.emplace_back(&root);
+    manager.defaultPanelType = PanelType::MainMenu;
+    manager.sharedGui = &sharedGui;
+    sharedGui.panelsManager = &manager;
+    sharedGui.soundSlider = sound;
+    sharedGui.musicSlider = musicSlider;
+    sharedGui.status = &status;
+    sharedGui.MenuPanel = &mainMenu;
+    // The loading screen is the sub-window at index 5: the back key does not quit while it shows.
+    sharedGui.Panels = {&mainMenu, &options, &title, &play, &optionsButton, loader.LoadingGO.Get()};
+}
+
+void RegisterMenuScene() {
+    const Engine::SceneDefinition* city = Engine::SceneRegistry::Find(City::CitySceneName);
+    if (!city) {
+        Engine::Log::Error("The menu needs the city registered first (its backdrop).");
+        return;
+    }
+    Engine::SceneDefinition menu = *city;
+    menu.name = MenuSceneName;
+    menu.buildIndex = MenuSceneBuildIndex;
+    menu.builder = BuildMenuScene;
+    Engine::SceneRegistry::Register(std::move(menu));
+}
+
+}  // namespace Content::Scenes
