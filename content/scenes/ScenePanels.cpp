@@ -104,13 +104,18 @@ void BuildCityPanels(Engine::Scene& scene) {
     sharedGui.laserButton = Control(touch, App::Controls::LaserEyes);
 
     GameObject& root = Gui::Fill(scene, canvas, "PanelRoot");
-    Gui::Fill(scene, root, "GamePanel").AddComponent<P::GamePanel>();
+    // The on-foot action buttons come and go with the game panel (the pause menu and the map cover them).
+    auto& gamePanel = Gui::Fill(scene, root, "GamePanel").AddComponent<P::GamePanel>();
+    for (const char* name : {"AttackButton", "JumpButton", "kick", "RopeButton"})
+        if (GameObject* o = Control(touch, name)) gamePanel.extraPanels.emplace_back(o);
     Gui::Fill(scene, root, "VehiclePanel").AddComponent<P::VehiclePanel>();
     Gui::Fill(scene, root, "BicyclePanel").AddComponent<P::BicyclePanel>();
     Gui::Fill(scene, root, "HelicopterPanel").AddComponent<P::HelicopterPanel>();
-    Basic(Gui::Fill(scene, root, "FlyingPanel"), PanelType::Flying,
-          {SharedGuiType::MiniMap, SharedGuiType::LeftJoystick, SharedGuiType::Crosshair, SharedGuiType::FlyButton,
-           SharedGuiType::LaserButton, SharedGuiType::WeaponInfo});
+    auto& flying = Basic(Gui::Fill(scene, root, "FlyingPanel"), PanelType::Flying,
+                         {SharedGuiType::MiniMap, SharedGuiType::LeftJoystick, SharedGuiType::Crosshair,
+                          SharedGuiType::FlyButton, SharedGuiType::LaserButton, SharedGuiType::WeaponInfo});
+    for (const char* name : {"FlyUpButton", "FlyDownButton"})
+        if (GameObject* o = Control(touch, name)) flying.extraPanels.emplace_back(o);
 
     // The map: a top-down camera over the city, dragged by the finger, drawn over the game camera.
     GameObject& mapView = scene.CreateObject("BigMapView");
@@ -170,8 +175,8 @@ void BuildMenuScene(Engine::Scene& scene) {
             start = marker->GetTransform().Position();
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag(App::Tags::MainCamera);
-    cam.GetTransform().SetPosition(start + Engine::Vec3(-30.0f, 28.0f, -30.0f));
-    cam.GetTransform().LookAt(start + Engine::Vec3(10.0f, 0.0f, 10.0f));
+    cam.GetTransform().SetPosition(start + Engine::Vec3(-45.0f, 55.0f, -45.0f));
+    cam.GetTransform().LookAt(start + Engine::Vec3(25.0f, 0.0f, 25.0f));
     auto& camera = cam.AddComponent<Engine::Camera>();
     camera.farClipPlane = 600.0f;
     cam.AddComponent<Engine::AudioListener>();

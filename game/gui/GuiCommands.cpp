@@ -53,15 +53,22 @@ void RegisterGuiCommands() {
                                    pauser->Resume();
                                    return true;
                                }});
-    Engine::Console::Register({"click", "NAME", "clicks the on-screen button of an active object (as the mouse does)",
+    Engine::Console::Register({"click", "NAME", "presses the on-screen button of an active object, as a tap does",
                                [](Engine::ConsoleCall& c) {
                                    Engine::GameObject* o = c.Object(0);
                                    if (!o) return false;
-                                   auto* button = o->GetComponent<Engine::Button>();
-                                   if (!button) return c.Fail(fmt::format("'{}' is not a button", o->Name()));
-                                   if (!button->IsInteractable()) return c.Fail(fmt::format("'{}' is not interactable", o->Name()));
-                                   button->Click();
-                                   return true;
+                                   if (auto* button = o->GetComponent<Engine::Button>(); button && button->onClick.Count() > 0) {
+                                       if (!button->IsInteractable()) return c.Fail(fmt::format("'{}' is not interactable", o->Name()));
+                                       button->Click();
+                                       return true;
+                                   }
+                                   // Buttons that act on the press (the map's).
+                                   for (auto* h : o->GetComponents<Engine::PointerHandler>())
+                                       if (h->Takes(Engine::PointerEvents::Down) && !dynamic_cast<Engine::Button*>(h)) {
+                                           h->OnPointerDown(Engine::PointerEventData{});
+                                           return true;
+                                       }
+                                   return c.Fail(fmt::format("'{}' is not a button", o->Name()));
                                }});
 
     Engine::RegisterStateDump("panels", [](Engine::World&, Engine::StateDumpSink& sink) {

@@ -75,18 +75,16 @@ bool SharedGui::LodFactorForQuality(int quality, float& factor) {
 
 void SharedGui::SetLodFactor(float factor) { Engine::RenderRegistry::Of(GetWorld()).lodBias = factor; }
 
+const char* SharedGui::QualityText(int quality) {
+    if (quality == 1) return "Medium Cars & Humans (MEDIUM)";
+    if (quality == 2) return "Many Cars & Humans (HIGH)";
+    return "Less Cars & Humans (LOW)";
+}
+
 void SharedGui::Options(const Engine::GameObject& pressed) {
-    int quality = 0;
-    const char* text = "Less Cars & Humans (LOW)";
-    if (pressed.Name() == "medium") {
-        quality = 1;
-        text = "Medium Cars & Humans (MEDIUM)";
-    } else if (pressed.Name() == "high") {
-        quality = 2;
-        text = "Many Cars & Humans (HIGH)";
-    }
+    const int quality = pressed.Name() == "medium" ? 1 : pressed.Name() == "high" ? 2 : 0;
     Engine::PreferenceStore::Instance().SetInt(QualityKey, quality);
-    if (Engine::Label* l = status.Get()) l->SetText(text);
+    if (Engine::Label* l = status.Get()) l->SetText(QualityText(quality));
     float factor = 1.0f;
     LodFactorForQuality(quality, factor);
     SetLodFactor(factor);
@@ -111,7 +109,9 @@ void SharedGui::OnStart() {
         menu = true;
         player = ServiceLocator::GetPlayerModel();
         float factor = 1.0f;
-        if (LodFactorForQuality(store.GetInt(QualityKey, -1), factor)) SetLodFactor(factor);
+        const int quality = store.GetInt(QualityKey, -1);
+        if (LodFactorForQuality(quality, factor)) SetLodFactor(factor);
+        if (Engine::Label* l = status.Get(); l && quality >= 0 && quality <= 2) l->SetText(QualityText(quality));
     }
     if (Engine::GameObject* music = ServiceLocator::GetSceneObject(Tags::MusicPlayer, false)) {
         MusicPlayer = music->GetComponent<Engine::AudioSource>();

@@ -73,6 +73,8 @@ public:
     void Options(const Engine::GameObject& pressed);
     // The level-of-detail distance factor of a quality level (0 -> 1.0, 1 -> 1.5, 2 -> 2.0); false for others.
     static bool LodFactorForQuality(int quality, float& factor);
+    // What the status label says for a quality level (anything but 1 and 2 reads as low).
+    static const char* QualityText(int quality);
 
     // Binds the volume sliders' changes to SoundVolume and MusicVolume.
     void OnCreate() override;
