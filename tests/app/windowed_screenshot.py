@@ -54,7 +54,7 @@ with tempfile.TemporaryDirectory() as d:
     shot = os.path.join(d, 'shot.png')
     env = dict(os.environ, SDL_VIDEODRIVER='offscreen', SDL_AUDIODRIVER='dummy')
     env['ASAN_OPTIONS'] = env.get('ASAN_OPTIONS', '') + ':detect_leaks=0'  # the GL driver keeps its own
-    p = subprocess.run([exe, '--data-dir', os.path.join(d, 'data'), '--width', '640', '--height', '360',
+    p = subprocess.run([exe, '--scene', 'SmallCity (Simple)', '--data-dir', os.path.join(d, 'data'), '--width', '640', '--height', '360',
                         '--replay', script, '--screenshot', shot, '--screenshot-at', '120', '--quiet'],
                        capture_output=True, text=True, env=env, timeout=600)
     if p.returncode != 0 or not os.path.exists(shot):
@@ -84,7 +84,7 @@ with tempfile.TemporaryDirectory() as d:
         f.write('0 device KeyboardMouse\n0 axis VerticalJoystick -1\n40 end\n')
     def keyboard_run(name, extra):
         out = os.path.join(d, name)
-        p = subprocess.run([exe, '--data-dir', os.path.join(d, 'data-kb'), '--width', '320', '--height', '180',
+        p = subprocess.run([exe, '--scene', 'SmallCity (Simple)', '--data-dir', os.path.join(d, 'data-kb'), '--width', '320', '--height', '180',
                             '--replay', script_kb, '--screenshot', out, '--screenshot-at', '20', '--quiet', *extra],
                            capture_output=True, text=True, env=env, timeout=600)
         if p.returncode != 0:
