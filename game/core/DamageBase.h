@@ -16,7 +16,7 @@ struct Collision;
 }  // namespace Engine
 
 namespace App::Spawn::Pooling {
-class SmartPooler;
+class TemplatePool;
 }
 
 class DamageBase : public Engine::Component {
@@ -43,5 +43,5 @@ public:
     int32_t Damage = 20;
     std::vector<std::string> TargetTag{"Enemy"};
     std::vector<std::string> IgnoreTag;
-    Engine::Handle<App::Spawn::Pooling::SmartPooler> smartPooler;
+    Engine::Handle<App::Spawn::Pooling::TemplatePool> smartPooler;  // the pool effects come from; none: instances
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Grenade and molotov throws, as they stand: CanThrow() is always false and ThrowActive() never true;
 // HideGrenadeAndClear does nothing.
+#include "game/core/GunType.h"
 #include "game/player/ICharacterModule.h"
 
 #include "engine/core/Component.h"
@@ -17,6 +18,8 @@ public:
     bool ThrowActive() const { return throwActive; }
     // Hides the grenade held in the hand and clears the throw.
     void HideGrenadeAndClear() { throwActive = false; }
+
+    GunType gunType = GunType::Unknown;  // the selected throwable (Grenade, Molotov) or Unknown
 
 private:
     bool throwActive = false;

@@ -52,6 +52,16 @@ void SmartPooler::PushCopy(Poolable& copy) {
     copy.Owner().SetParent(&holder);
 }
 
+void SmartPooler::PushAfter(Engine::GameObject& object, float delaySeconds) {
+    Poolable* copy = object.GetComponent<Poolable>();
+    if (!copy || copy->poolables.Get() != this) {
+        GetWorld().Destroy(&object, delaySeconds);
+        return;
+    }
+    if (delaySeconds <= 0.0f) copy->Push();
+    else copy->autoPushTimer.Run(delaySeconds);
+}
+
 size_t SmartPooler::PooledCount(std::string_view templatePath) const {
     auto it = pooledObjects.find(templatePath);
     if (it == pooledObjects.end()) return 0;

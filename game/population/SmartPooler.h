@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "game/core/TemplatePool.h"
 
 #include <map>
 #include <string>
@@ -16,12 +17,15 @@ namespace App::Spawn::Pooling {
 
 class Poolable;
 
-class SmartPooler : public Engine::Component {
+class SmartPooler : public TemplatePool {
 public:
     void OnCreate() override { EnsureHolder(); }
 
     // A copy in play, placed where it was (the caller places it); nullptr when the template is unknown.
-    Engine::GameObject* Pop(const Engine::TemplateRef& templateRef);
+    Engine::GameObject* Pop(const Engine::TemplateRef& templateRef) override;
+    // Through the copy's Poolable timer, so a copy handed out again before then is not taken from its new
+    // user (each Pop restarts or clears the timer); a copy of another pool or none is destroyed.
+    void PushAfter(Engine::GameObject& copy, float delaySeconds) override;
     Engine::GameObject* Pop(std::string_view templatePath) { return Pop(Engine::TemplateRef{std::string(templatePath)}); }
 
     // Called by Poolable::Push. A copy already in its stack is not pushed twice.
