@@ -2,6 +2,8 @@
 
 #include "content/characters/HeroStateDump.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/characters/TargetDummyTemplate.h"
+#include "content/props/PropTemplates.h"
 #include "content/scenes/CityScene.h"
 #include "content/scenes/ScenePanels.h"
 #include "content/vehicles/CrashTestBlock.h"
@@ -27,9 +29,11 @@ void RegisterAllContent(Engine::World& world) {
     // Templates, one file each under content/<kind>/.
     Engine::TemplateRegistry& templates = world.Templates();
     Characters::RegisterHero(templates);
+    Characters::RegisterTargetDummy(templates);
     Weapons::RegisterWeaponTemplates(templates);
     Vehicles::RegisterVehicleTemplates(templates);
     Vehicles::RegisterCrashTestBlock(templates);
+    Props::RegisterParkedCar(templates);
 
     // Scenes.
     Engine::SceneRegistry::Register(TestSceneName, -1, BuildTestScene);

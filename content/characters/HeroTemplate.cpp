@@ -17,6 +17,8 @@
 #include "game/player/FightController.h"
 #include "game/player/FlyController.h"
 #include "game/player/ItemsCollector.h"
+#include "game/economy/PlayerSaveEntity.h"
+#include "game/player/GunIKMappingsAsset.h"
 #include "game/player/GrenadeThrowController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLoader.h"
@@ -45,6 +47,7 @@
 #include "engine/physics/RaycastHit.h"
 
 #include "engine/render/Camera.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -73,6 +76,23 @@ Engine::GameObject* AddArmorVest(Engine::GameObject& hero) {
     r.localScale = size * 1.18f;
     vest.SetActive(false);  // Armor shows it when the saved armour is above 0
     return &vest;
+}
+
+// Every launcher of the gun catalogue in the right hand (hidden until drawn) and the marker the right
+// hand is placed on. Gun loads are collected through the hero's own capsule touching their triggers.
+void AddGuns(Engine::GameObject& root) {
+    Engine::World& world = root.GetWorld();
+    Engine::GameObject* hand = nullptr;
+    if (auto* rig = root.GetComponentInChildren<Content::HumanoidRig>(true)) hand = rig->Bone(Engine::HumanBone::RightHand);
+    Engine::GameObject& holder = world.CreateObject("Guns", hand ? hand : &root);
+    holder.GetTransform().SetLocalPosition(hand ? Engine::Vec3(0.0f, -0.04f, 0.02f) : Engine::Vec3(0.2f, 1.3f, 0.3f));
+    for (App::GunType type : App::SaveSystem::PlayerSaveEntity::GunTypes) {
+        const std::string path = "Weapons/" + std::string(App::GunTypeName(type));
+        if (!world.Templates().Has(path)) continue;
+        world.Instantiate(path, &holder);
+    }
+    Engine::GameObject& marker = world.CreateObject("RightHandIKTarget", &root);
+    marker.GetTransform().SetLocalPosition({0.18f, 1.3f, 0.38f});
 }
 
 }  // namespace
@@ -106,12 +126,13 @@ void BuildHero(Engine::GameObject& root) {
     root.AddComponent<GyroboardDriver>().isPlayer = true;
     root.AddComponent<HelicopterDriver>().isPlayer = true;
     root.AddComponent<FightController>();
+    AddGuns(root);
     root.AddComponent<ShotController>();
     root.AddComponent<GrenadeThrowController>();
     root.AddComponent<ClimbController>();
     root.AddComponent<RopeController>();
     root.AddComponent<FlyController>();
-    root.AddComponent<WeaponInventory>();
+    root.AddComponent<WeaponInventory>().pickUpClip = Engine::AudioClipLibrary::Find("gun/pickup");
     root.AddComponent<CharacterModesHandler>();
     root.AddComponent<PlayerController>();
     root.AddComponent<PlayerLoader>();
@@ -121,6 +142,11 @@ void BuildHero(Engine::GameObject& root) {
     root.AddComponent<App::Player::Armor>().armorMesh.Set(AddArmorVest(root));
     root.AddComponent<App::Util::EnergyScript>();
     root.AddComponent<ItemsCollector>();
+    if (auto* shots = root.GetComponent<ShotController>()) {
+        shots->ikMappings = std::make_shared<const App::Player::Definition::GunIKMappingsAsset>(
+            App::Player::Definition::GunIKMappingsAsset::Load());
+        shots->rightHandIkTarget.Set(root.FindChild("RightHandIKTarget"));
+    }
 }
 
 void RegisterHero(Engine::TemplateRegistry& templates) { templates.Register(HeroTemplatePath, BuildHero); }

@@ -5,6 +5,7 @@
 #include "content/scenes/ScenePanels.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
+#include "content/scenes/CrossHair.h"
 
 #include "engine/core/Scene.h"
 #include "engine/platform/SceneRegistry.h"
@@ -14,6 +15,7 @@ namespace Content::Scenes {
 void BuildPlayableCity(Engine::Scene& scene) {
     BuildCityServices(scene);
     City::BuildCityScene(scene);
+    PlaceCrossHair(scene);
     Characters::PlaceHero(scene);
     Controls::BuildTouchControls(scene);
     BuildCityPanels(scene);

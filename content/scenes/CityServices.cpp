@@ -4,6 +4,7 @@
 #include "game/economy/ConfigContainer.h"
 #include "game/economy/SaveEntities.h"
 #include "game/economy/TemplatesContainer.h"
+#include "game/player/weapons/CollectableGunLoadFactory.h"
 #include "game/population/EnemyPooler.h"
 #include "game/population/HumanPooler.h"
 #include "game/population/SmartPooler.h"
@@ -23,6 +24,7 @@ void BuildCityServices(Engine::Scene& scene) {
     service("TemplatesContainer").AddComponent<App::TemplatesContainer>();
     service("SaveEntities").AddComponent<App::SaveSystem::SaveEntities>();
     service("SmartPooler").AddComponent<App::Spawn::Pooling::SmartPooler>();
+    service("CollectableGunLoadFactory").AddComponent<App::Weapons::CollectableGunLoadFactory>();
 
     Engine::GameObject& enemies = service("EnemyPooler");
     auto& pooler = enemies.AddComponent<App::Spawn::Pooling::EnemyPooler>();

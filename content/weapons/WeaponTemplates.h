@@ -1,13 +1,11 @@
 #pragma once
-// The gun catalogue's templates, one file per gun (its launcher and its gun-load pick-up) and per
-// throwable; RegisterWeaponTemplates registers them all.
+// The gun templates ("Weapons/<Gun>" and "Pickups/<Gun>Load", one file each) and the projectiles and
+// effects they fire.
 namespace Engine {
 class TemplateRegistry;
 }
 
 namespace Content::Weapons {
-
-void RegisterWeaponTemplates(Engine::TemplateRegistry& templates);
 
 void RegisterPistol(Engine::TemplateRegistry& templates);
 void RegisterRevolver(Engine::TemplateRegistry& templates);
@@ -20,5 +18,9 @@ void RegisterRpg(Engine::TemplateRegistry& templates);
 void RegisterFlamethrower(Engine::TemplateRegistry& templates);
 void RegisterGrenade(Engine::TemplateRegistry& templates);
 void RegisterMolotov(Engine::TemplateRegistry& templates);
+// Bullets' impacts, the rocket, the blast, the muzzle flash and the shell case.
+void RegisterProjectiles(Engine::TemplateRegistry& templates);
+// Every template above.
+void RegisterWeaponTemplates(Engine::TemplateRegistry& templates);
 
 }  // namespace Content::Weapons

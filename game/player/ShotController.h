@@ -29,7 +29,10 @@ class IWeapon;
 
 namespace App::Player {
 
+namespace Definition {
 class PlayerAnimatorHandler;
+}
+using Definition::PlayerAnimatorHandler;
 
 class ShotController : public Engine::Component, public ICharacterModule {
 public:

@@ -26,16 +26,17 @@
 namespace App::Player {
 
 void WeaponInventory::OnCreate() {
+    // Looked up in the world, not through the service registry: the registry would build its model of a
+    // hero that is still being created.
     audioSource.Set(GetComponent<Engine::AudioSource>());
     shotController.Set(GetComponent<ShotController>());
     fightController.Set(GetComponent<FightController>());
     grenadeThrowController.Set(GetComponent<GrenadeThrowController>());
     animatorHandler.Set(GetComponent<PlayerAnimatorHandler>());
     characterModesHandler.Set(GetComponent<CharacterModesHandler>());
-    auto* saves = ServiceLocator::Get<SaveSystem::SaveEntities>(false);
+    auto* saves = GetWorld().FindObjectOfType<SaveSystem::SaveEntities>();
     if (!saves) {
-        Engine::Log::Warning("WeaponInventory on '{}': no SaveEntities in this scene; the guns are not saved.",
-                             Owner().Name());
+        // A scene without a save (a test, a menu): the guns keep the counts their templates set.
         return;
     }
     playerSave = &saves->PlayerSave();

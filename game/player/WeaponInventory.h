@@ -32,7 +32,10 @@ namespace App::Player {
 class ShotController;
 class FightController;
 class GrenadeThrowController;
+namespace Definition {
 class PlayerAnimatorHandler;
+}
+using Definition::PlayerAnimatorHandler;
 class CharacterModesHandler;
 
 class WeaponInventory : public Engine::Component {

@@ -5,6 +5,7 @@
 #include "game/player/weapons/WeaponLauncher.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace App::Weapons {
 

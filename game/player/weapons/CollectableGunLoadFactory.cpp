@@ -15,7 +15,7 @@
 namespace App::Weapons {
 
 void CollectableGunLoadFactory::OnCreate() {
-    auto* container = ServiceLocator::Get<TemplatesContainer>(false);
+    auto* container = GetWorld().FindObjectOfType<TemplatesContainer>();
     const GunTemplatesAsset* guns = container ? container->GunTemplates() : nullptr;
     if (!guns) return;
     collectableGunLoadTemplates = guns->GetSortedCollectableGunLoadTemplates();

@@ -13,7 +13,7 @@ void ExplosionSpawner::Explode() {
     ++explosions;
     if (Engine::GameObject* m = intactModel.Get()) m->SetActive(false);
     if (Engine::GameObject* m = wreckModel.Get()) m->SetActive(true);
-    auto* pool = ServiceLocator::Get<Spawn::Pooling::TemplatePool>(false);
+    auto* pool = GetWorld().FindObjectOfType<Spawn::Pooling::TemplatePool>();
     Engine::GameObject* blast = Spawn::Pooling::TemplatePool::Take(pool, GetWorld(), blastTemplate);
     if (!blast) return;
     blast->GetTransform().SetPositionAndRotation(GetTransform().Position() + offset, Engine::QuatIdentity());

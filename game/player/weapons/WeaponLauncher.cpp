@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -17,7 +18,9 @@
 #include <algorithm>
 
 void WeaponLauncher::OnCreate() {
-    smartPooler.Set(App::ServiceLocator::Get<App::Spawn::Pooling::TemplatePool>(false));
+    // Looked up in the world, not through the service registry: the registry would build its model of a
+    // hero that is still being created.
+    smartPooler.Set(GetWorld().FindObjectOfType<App::Spawn::Pooling::TemplatePool>());
 }
 
 void WeaponLauncher::OnStart() {

@@ -1,5 +1,5 @@
 // The launcher's magazine, fire interval and reload, stepped by hand.
-#include "game/player/WeaponLauncher.h"
+#include "game/player/weapons/WeaponLauncher.h"
 
 #include "engine/core/World.h"
 
