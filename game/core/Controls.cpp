@@ -14,6 +14,7 @@ constexpr std::array ButtonTable = {
     FlyUpButton,     FlyDownButton,       LaserEyes,         StartShoppingButton,
     GarageDoorsButton, SteerLeftButton,   SteerRightButton,  VehicleForwardButton,
     VehicleBackButton, WaterShootButton,  MiniGunButton,     CameraPad,
+    SwitchWeaponButton,
 };
 constexpr std::array AxisTable = {HorizontalJoystick, VerticalJoystick, Horizontal, Vertical};
 

@@ -19,6 +19,7 @@ inline constexpr std::string_view VehicleButton = "VehicleButton";
 inline constexpr std::string_view Kick = "kick";
 inline constexpr std::string_view GrenadeButton = "GrenadeButton";
 inline constexpr std::string_view SwitchGrenadeButton = "SwitchGrenadeButton";
+inline constexpr std::string_view SwitchWeaponButton = "SwitchWeaponButton";
 inline constexpr std::string_view RopeButton = "RopeButton";
 inline constexpr std::string_view FlyButton = "FlyButton";
 inline constexpr std::string_view FlyUpButton = "FlyUpButton";

@@ -10,6 +10,7 @@
 #include "game/economy/SaveCommands.h"
 #include "game/economy/TemplatesContainer.h"
 #include "game/player/IWeapon.h"
+#include "game/player/weapons/WeaponCommands.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
@@ -56,6 +57,7 @@ bool TemplateLoad(Engine::ConsoleCall& c, GunType type, int& ammo, int& reserve)
 }  // namespace
 
 void RegisterPlayerCommands() {
+    RegisterWeaponCommands();
     Engine::Console::Register(
         {"give gun", "TYPE [AMMO RESERVE]", "owns a gun as a purchase would, free; cartridges from its template",
          [](Engine::ConsoleCall& c) {

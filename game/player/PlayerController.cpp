@@ -150,6 +150,9 @@ void PlayerController::OnFrame() {
         }
     }
 
+    // The switch-weapon button cycles bare hands and the guns owned.
+    if (pressed(App::Controls::SwitchWeaponButton) && weaponInvetory) weaponInvetory->SwitchGun();
+
     // 8: the movement vector, and its part in the hero's own frame.
     const float h = control ? Axis(App::Controls::HorizontalJoystick) : 0.0f;
     const float v = control ? Axis(App::Controls::VerticalJoystick) : 0.0f;
