@@ -51,6 +51,11 @@ TEST(CatalogueTemplates, EveryGunEntryResolvesToATemplateOfItsType) {
         Engine::GameObject* o = c.Build(e.templateRef.path);
         if (!o) continue;
         auto* weapon = Catalogues::Find<App::Weapons::IWeapon>(*o);
+        // The flamethrower is a model without a weapon until its own comes; the inventory skips it.
+        if (e.gunType == App::GunType::Flamethrower) {
+            EXPECT_EQ(weapon, nullptr) << e.templateRef.path;
+            continue;
+        }
         ASSERT_NE(weapon, nullptr) << e.templateRef.path;
         EXPECT_EQ(weapon->GetGunType(), e.gunType) << e.templateRef.path;
         EXPECT_GT(weapon->GetAmmo(), 0) << "a full gun as the shop sells it";
