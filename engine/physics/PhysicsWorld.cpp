@@ -158,8 +158,9 @@ bool ContainsPoint(const ColliderState& c, const Vec3& worldPoint) {
         auto* s = static_cast<btCapsuleShape*>(c.shape.get());
         int up = s->getUpAxis();
         float half = s->getHalfHeight();
-        btVector3 q = p;
-        q[up] = std::clamp(q[up], -half, half);
+        // The nearest point of the capsule's axis segment.
+        btVector3 q(0.0f, 0.0f, 0.0f);
+        q[up] = std::clamp(p[up], -half, half);
         return (p - q).length() < s->getRadius() - eps;
     }
     default:

@@ -37,8 +37,19 @@ void RayShoot::Fire() {
 
     Engine::RaycastHit hit;
     Engine::GameObject* effect = nullptr;
-    lastHit = world.GetOrAddSystem<Engine::PhysicsWorld>().Raycast(origin, forward, hit, Range, ShotMask(),
-                                                                   Engine::QueryTriggers::Ignore);
+    auto& physics = world.GetOrAddSystem<Engine::PhysicsWorld>();
+    lastHit = physics.Raycast(origin, forward, hit, Range, ShotMask(), Engine::QueryTriggers::Ignore);
+    // The muzzle sits in the shooter's hand: his own limbs and body in front of it are passed through.
+    const Engine::GameObject* shooter = Owner.Get();
+    if (lastHit && shooter && &hit.collider->Owner().Root() == shooter) {
+        lastHit = false;
+        for (const Engine::RaycastHit& h : physics.RaycastAll(origin, forward, Range, ShotMask(), Engine::QueryTriggers::Ignore))
+            if (&h.collider->Owner().Root() != shooter) {
+                hit = h;
+                lastHit = true;
+                break;
+            }
+    }
     if (lastHit) {
         AimPoint = hit.point;
         const Engine::TemplateRef chosen = ResolveImpactTemplate(*hit.collider, Explosion, impactScheme);

@@ -213,3 +213,32 @@ TEST(Queries, DisabledCollidersAreNotThere) {
     s.a.SetActive(false);
     EXPECT_EQ(s.FirstHit(Vec3(0), Engine::AllLayers), "T");
 }
+
+// A ray from outside a capsule hits it where it meets its surface; only a ray that starts inside passes.
+TEST(PhysicsQueries, RaysHitCapsulesFromOutsideAndPassThemFromInside) {
+    Engine::World world;
+    Engine::GameObject& p = world.CreateObject("Capsule");
+    p.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    p.AddComponent<Engine::Rigidbody>().SetMass(75.0f);
+    auto& c = p.AddComponent<Engine::CapsuleCollider>();
+    c.SetHeight(1.8f);
+    c.SetRadius(0.3f);
+    c.SetCenter({0.0f, 0.9f, 0.0f});
+    world.Tick(0.02f);
+    auto& physics = world.GetOrAddSystem<Engine::PhysicsWorld>();
+    struct Case {
+        Vec3 origin;
+        bool hits;
+        float distance;
+    } cases[] = {
+        {{0.0f, 0.9f, 0.0f}, true, 9.7f},    // the side, at mid height
+        {{0.0f, 0.2f, 0.0f}, true, 9.7f},    // low on the straight part
+        {{0.0f, 2.5f, 0.0f}, false, 0.0f},   // over its top
+        {{10.0f, 0.9f, 0.0f}, false, 0.0f},  // from inside: passes
+    };
+    for (const Case& k : cases) {
+        Engine::RaycastHit hit;
+        EXPECT_EQ(physics.Raycast(k.origin, {1.0f, 0.0f, 0.0f}, hit, 40.0f), k.hits) << k.origin.y;
+        if (k.hits) EXPECT_NEAR(hit.distance, k.distance, 0.02f);
+    }
+}
