@@ -163,8 +163,8 @@ void WeaponLauncher::Aim() {
     Engine::RaycastHit hit;
     auto& physics = GetWorld().GetOrAddSystem<Engine::PhysicsWorld>();
     if (physics.Raycast(origin, forward, hit, range)) {
-        const Engine::GameObject* owner = Owner.Get();
-        if (!owner || hit.collider->Owner().GetTag() != owner->GetTag()) {
+        const Engine::GameObject* shooter = Owner.Get();
+        if (!shooter || hit.collider->Owner().GetTag() != shooter->GetTag()) {
             AimPoint = hit.point;
             AimObject.Set(&hit.collider->Owner());
         }

@@ -53,7 +53,7 @@ public:
     int32_t GetAmmoCommonReserve() const override { return AmmoCommonReserve; }
     std::string GetGunName() const override { return gunName; }
     bool Shooting() const override { return false; }
-    void SetOwner(Engine::GameObject* owner) override { Owner.Set(owner); }
+    void SetOwner(Engine::GameObject* character) override { Owner.Set(character); }
 
     // The muzzle of the next shot (the launcher itself when it has none).
     Engine::GameObject& CurrentOuter();

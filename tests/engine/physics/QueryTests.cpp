@@ -239,6 +239,8 @@ TEST(PhysicsQueries, RaysHitCapsulesFromOutsideAndPassThemFromInside) {
     for (const Case& k : cases) {
         Engine::RaycastHit hit;
         EXPECT_EQ(physics.Raycast(k.origin, {1.0f, 0.0f, 0.0f}, hit, 40.0f), k.hits) << k.origin.y;
-        if (k.hits) EXPECT_NEAR(hit.distance, k.distance, 0.02f);
+        if (k.hits) {
+            EXPECT_NEAR(hit.distance, k.distance, 0.02f);
+        }
     }
 }

@@ -107,3 +107,159 @@ TEST(RayShoot, EachHitLowersHealthByTheGunsDamageAndAMissDamagesNothing) {
     EXPECT_EQ(gun.GetAmmo(), 7);
 }
 
+
+namespace {
+
+// A pool that remembers what it handed out and what came back, and when.
+class CountingPool : public App::Spawn::Pooling::TemplatePool {
+public:
+    GameObject* Pop(const TemplateRef& ref) override {
+        ++pops;
+        return GetWorld().Instantiate(ref.path);
+    }
+    void PushAfter(GameObject& copy, float delaySeconds) override {
+        ++pushes;
+        lastDelay = delaySeconds;
+        copy.SetActive(false);
+    }
+    int pops = 0, pushes = 0;
+    float lastDelay = -1.0f;
+};
+
+}  // namespace
+
+TEST(RayShoot, AShotThroughTheShootersOwnBodyGoesOnAndAWallTakesNoDamage) {
+    Range r;
+    Health& shooter = r.Person({0.0f, 0.0f, 0.0f});
+    Health& target = r.Person({8.0f, 0.0f, 0.0f});
+    GameObject& wall = r.world.CreateObject("Wall");
+    wall.GetTransform().SetPosition({4.0f, 1.0f, 3.0f});
+    wall.AddComponent<BoxCollider>().SetSize({0.3f, 3.0f, 3.0f});
+    // The muzzle inside the shooter's capsule's reach: his own body is passed.
+    WeaponLauncher& gun = r.Gun({-0.5f, 1.2f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    gun.SetOwner(&shooter.Owner());
+    r.Run(0.5f);
+    gun.Shoot();
+    r.Run(0.3f);
+    EXPECT_FLOAT_EQ(shooter.GetCurrentHealthNumeric(), 1000.0f);
+    EXPECT_FLOAT_EQ(target.GetCurrentHealthNumeric(), 950.0f);
+    // Into a wall without Health: nothing to damage, nothing breaks.
+    gun.GetTransform().SetRotation(LookRotation({0.0f, 0.0f, 1.0f}));
+    gun.Shoot();
+    r.Run(0.3f);
+    EXPECT_FLOAT_EQ(target.GetCurrentHealthNumeric(), 950.0f);
+}
+
+TEST(WeaponLauncher, RoundsSetDuringAReloadAreKeptAndTheReloadTopsThemUp) {
+    Range r;
+    WeaponLauncher& gun = r.Gun({0.0f, 1.2f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    gun.AmmoMax = 12;
+    gun.Ammo = 0;
+    gun.AmmoReserve = 48;
+    gun.ReloadTime = 1.0f;
+    r.Run(0.1f);
+    ASSERT_TRUE(gun.Reloading);
+    gun.SetAmmo(5);  // a load or the shop during the reload
+    r.Run(1.1f);
+    EXPECT_FALSE(gun.Reloading);
+    EXPECT_EQ(gun.GetAmmo(), 12);
+    EXPECT_EQ(gun.GetAmmoReserve(), 41) << "only the seven rounds that fit came from the reserve";
+}
+
+TEST(WeaponLauncher, MuzzlesInTurnAndPooledFlashesGoBackToThePoolAfterTheirTime) {
+    Range r;
+    auto& pool = r.world.CreateObject("Pool").AddComponent<CountingPool>();
+    r.world.Templates().Register("Test/Flash", [](GameObject&) {});
+    GameObject& g = r.world.CreateObject("Gun");
+    auto& gun = g.AddComponent<WeaponLauncher>();
+    gun.Muzzle = {"Test/Flash"};
+    gun.MuzzleLifeTime = 0.06f;
+    for (int i = 0; i < 2; ++i) {
+        GameObject& m = r.world.CreateObject("Muzzle" + std::to_string(i), &g);
+        m.GetTransform().SetLocalPosition({i == 0 ? -0.1f : 0.1f, 0.0f, 0.5f});
+        gun.MissileOuter.emplace_back(&m);
+    }
+    gun.Ammo = 10;
+    r.Run(0.5f);
+    std::vector<int> outers;
+    for (int i = 0; i < 3; ++i) {
+        outers.push_back(gun.currentOuter);
+        gun.Shoot();
+        r.Run(0.3f);
+    }
+    EXPECT_EQ(outers, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(pool.pops, 3);
+    EXPECT_EQ(pool.pushes, 3) << "every flash goes back to the pool, none is destroyed";
+    EXPECT_FLOAT_EQ(pool.lastDelay, 0.06f);
+}
+
+TEST(Explosion, PushesAndDamagesWhatIsInItsRadiusFallingOffToTheEdge) {
+    Range r;
+    struct Case {
+        float distance;  // m from the centre
+        float damage;    // expected loss
+        bool pushed;
+    } cases[] = {{1.5f, 300.0f, true}, {4.5f, 100.0f, true}, {7.0f, 0.0f, false}};
+    std::vector<Health*> people;
+    std::vector<Rigidbody*> boxes;
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        // The person's origin at the blast's height, so the distance is exact.
+        people.push_back(&r.Person({c.distance, 0.0f, z}));
+        people.back()->GetComponent<Rigidbody>()->SetUseGravity(false);
+        boxes.push_back(r.Box({-c.distance, 0.0f, z}, 1200.0f).GetComponent<Rigidbody>());
+        boxes.back()->SetUseGravity(false);
+        z += 30.0f;
+    }
+    r.Run(0.1f);
+    z = 0.0f;
+    for (size_t i = 0; i < std::size(cases); ++i, z += 30.0f) {
+        GameObject* blast = r.world.Instantiate("Test/Blast");
+        blast->GetTransform().SetPosition({0.0f, 0.0f, z});
+        blast->GetComponent<App::Weapons::Explosion>()->Detonate();
+    }
+    r.Run(0.1f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(1000.0f - people[i]->GetCurrentHealthNumeric(), cases[i].damage, 1.0f) << cases[i].distance;
+        EXPECT_EQ(glm::length(boxes[i]->Velocity()) > 0.1f, cases[i].pushed) << cases[i].distance;
+    }
+}
+
+TEST(Destroyer, AtZeroHealthThePropExplodesOnceNotEveryFrame) {
+    Range r;
+    GameObject& prop = r.world.CreateObject("Prop");
+    auto& health = prop.AddComponent<Health>();
+    health.maxHealth = 100.0f;
+    auto& blast = prop.AddComponent<App::Weapons::ExplosionSpawner>();
+    blast.blastTemplate = {"Test/Blast"};
+    prop.AddComponent<App::Weapons::Destroyer>();
+    r.Run(0.1f);
+    health.ApplyDamage(60.0f, App::DamageTypes::Shot);
+    r.Run(0.2f);
+    EXPECT_EQ(blast.explosions, 0);
+    health.ApplyDamage(60.0f, App::DamageTypes::Shot);
+    r.Run(1.0f);
+    EXPECT_EQ(blast.explosions, 1);
+}
+
+TEST(Rocket, BlowsUpOnTheFirstThingItMeetsAndNotOnItsShooter) {
+    Range r;
+    Health& shooter = r.Person({0.0f, 0.0f, 0.0f});
+    Health& target = r.Person({0.0f, 0.0f, 30.0f});
+    r.world.Templates().Register("Test/Rocket", [](GameObject& root) {
+        auto& body = root.AddComponent<Rigidbody>();
+        body.SetMass(1.0f);
+        body.SetUseGravity(false);
+        root.AddComponent<App::Weapons::Rocket>().Effect = {"Test/Blast"};
+    });
+    WeaponLauncher& gun = r.Gun({0.0f, 1.0f, 0.1f}, {0.0f, 0.0f, 1.0f});
+    gun.SetOwner(&shooter.Owner());
+    gun.Missile = {"Test/Rocket"};
+    gun.RigidbodyProjectile = true;
+    gun.ForceShoot = 2000.0f;  // 40 m/s for a 1 kg rocket
+    r.Run(0.5f);
+    gun.Shoot();
+    r.Run(2.0f);
+    EXPECT_FLOAT_EQ(shooter.GetCurrentHealthNumeric(), 1000.0f);
+    EXPECT_LT(target.GetCurrentHealthNumeric(), 700.0f) << "the blast at its chest";
+}
