@@ -133,7 +133,7 @@ void BuildCityPanels(Engine::Scene& scene) {
     GameObject& mapTitle = Gui::Box(scene, mapPage, "Title", {0.5f, 1.0f}, {0.0f, -50.0f}, {400.0f, 60.0f},
                                     Engine::Color(0.0f, 0.0f, 0.0f, 0.5f));
     Gui::Text(scene, mapTitle, "城市地图", 40.0f);
-    Gui::ButtonBox(scene, mapPage, "ExitMapButton", "返回", {1.0f, 1.0f}, {-100.0f, -50.0f}, {160.0f, 60.0f})
+    Gui::ButtonBox(scene, mapPage, "ExitMapButton", "返回", {0.0f, 1.0f}, {100.0f, -50.0f}, {160.0f, 60.0f})
         .AddComponent<App::GUI::ExitMapButton>();
     auto& mapPanel = mapPage.AddComponent<P::MapPanel>();
     mapPanel.moveMap = &drag;
