@@ -4,7 +4,11 @@
 #include "game/gui/Pauser.h"
 #include "game/gui/SharedGui.h"
 
+#include "game/player/CharacterMode.h"
+#include "game/player/PlayerController.h"
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchControls.h"
@@ -282,4 +286,25 @@ TEST_F(MenuScene, BackKeyKeepsTheSubWindowAndAShortListNeverReadsPastItsEnd) {
     panelCount = 2;
     Start();
     EXPECT_TRUE(PressEscape());
+}
+
+TEST_F(Panels, ClosingTheMapShowsThePanelOfTheHerosMode) {
+    using App::Player::CharacterMode;
+    LogCapture log;  // a bare controller misses the hero's parts
+    auto& controller = world.CreateObject("hero").AddComponent<App::Player::PlayerController>();
+    world.Tick(Frame);
+    struct Case {
+        CharacterMode mode;
+        PanelType panel;
+    };
+    for (const Case& c : {Case{CharacterMode::Default, PanelType::Game}, Case{CharacterMode::Car, PanelType::Vehicle},
+                          Case{CharacterMode::Bike, PanelType::Vehicle}, Case{CharacterMode::Bicycle, PanelType::Bicycle},
+                          Case{CharacterMode::Gyroboard, PanelType::Bicycle},
+                          Case{CharacterMode::Helicopter, PanelType::Helicopter},
+                          Case{CharacterMode::Fly, PanelType::Game},  // no flight panel in this scene
+                          Case{CharacterMode::Gun, PanelType::Game}}) {
+        SCOPED_TRACE(App::Player::CharacterModeName(c.mode));
+        controller.runningMode = c.mode;
+        EXPECT_EQ(App::GUI::ExitMapButton::PanelForHero(), c.panel);
+    }
 }
