@@ -54,7 +54,11 @@ void BuildGun(Engine::GameObject& root, const GunDef& def) {
     root.SetName(def.name);
     const std::vector<ModelPart> parts = def.model.empty() ? PistolShape() : def.model;
     AddModel(root, parts);
-    if (!def.launcher) return;
+    // A model without a weapon: nothing draws or hides it in the hand, so it stays put away.
+    if (!def.launcher) {
+        root.SetActive(false);
+        return;
+    }
 
     auto& source = root.AddComponent<Engine::AudioSource>();
     source.spatialBlend = 1.0f;

@@ -68,7 +68,7 @@ void BuildImpact(Engine::GameObject& root, const char* name, const Engine::Vec4&
     auto& burst = root.AddComponent<EffectBurst>();
     burst.burstCount = 14;
     Engine::GameObject& flash = root.GetWorld().CreateObject("Flash", &root);
-    flash.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeSphere(0.06f, 8, 6), Glow(from));
+    flash.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeSphere(0.1f, 8, 6), Glow(from));
     burst.flashTime = 0.08f;
     burst.flashScale = 1.0f;
 }
@@ -121,10 +121,10 @@ void BuildBlast(Engine::GameObject& root) {
 void BuildMuzzleFlash(Engine::GameObject& root) {
     root.SetName("MuzzleFlash");
     Engine::GameObject& flash = root.GetWorld().CreateObject("Flash", &root);
-    flash.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeSphere(0.07f, 10, 6), Glow({1.0f, 0.85f, 0.35f, 1.0f}));
+    flash.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeSphere(0.1f, 10, 6), Glow({1.0f, 0.85f, 0.35f, 1.0f}));
     Engine::GameObject& cone = root.GetWorld().CreateObject("Cone", &flash);
-    cone.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.09f});
-    cone.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({0.05f, 0.05f, 0.18f}), Glow({1.0f, 0.7f, 0.2f, 1.0f}));
+    cone.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.15f});
+    cone.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({0.08f, 0.08f, 0.3f}), Glow({1.0f, 0.7f, 0.2f, 1.0f}));
     auto& burst = root.AddComponent<EffectBurst>();
     burst.burstCount = 0;
     burst.flashTime = 0.06f;
