@@ -7,6 +7,7 @@
 #include "game/core/Controls.h"
 #include "game/core/Tags.h"
 #include "game/gui/Buttons.h"
+#include "game/gui/ButtonsSwipeManager.h"
 #include "game/gui/MoveMap.h"
 #include "game/gui/MusicPlayer.h"
 #include "game/gui/Panels.h"
@@ -161,6 +162,10 @@ void BuildCityPanels(Engine::Scene& scene) {
     manager.defaultPanelType = PanelType::Game;
     manager.sharedGui = &sharedGui;
     sharedGui.panelsManager = &manager;
+    // Holding an action button hides its group so that the finger can slide on to turn the camera.
+    auto& swipe = scene.CreateObject("ButtonsSwipeManager").AddComponent<App::GUI::SwipeManagement::ButtonsSwipeManager>();
+    // Only buttons that are always there: a group in view is made visible every frame.
+    swipe.buttonGroups = {{{"AttackButton", "kick"}}, {{"JumpButton"}}};
     auto& pauser = scene.CreateObject("Pauser").AddComponent<App::Util::Pauser>();
     pauser.panelsManager = &manager;
     Loader(scene, canvas);
