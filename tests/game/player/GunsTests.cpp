@@ -4,7 +4,14 @@
 #include "game/core/Layers.h"
 #include "game/core/Tags.h"
 #include "game/core/TemplatePool.h"
+#include "game/economy/GunSaveEntity.h"
+#include "game/economy/PlayerSaveEntity.h"
+#include "game/economy/SaveEntities.h"
+#include "game/player/CollectableGunLoad.h"
+#include "game/player/GrenadeThrowController.h"
 #include "game/player/ShotController.h"
+#include "game/player/WeaponInventory.h"
+#include "game/player/weapons/CollectableGunLoadFactory.h"
 #include "game/player/weapons/Destroyer.h"
 #include "game/player/weapons/Explosion.h"
 #include "game/player/weapons/ExplosionSpawner.h"
@@ -19,6 +26,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 
@@ -262,4 +271,186 @@ TEST(Rocket, BlowsUpOnTheFirstThingItMeetsAndNotOnItsShooter) {
     r.Run(2.0f);
     EXPECT_FLOAT_EQ(shooter.GetCurrentHealthNumeric(), 1000.0f);
     EXPECT_LT(target.GetCurrentHealthNumeric(), 700.0f) << "the blast at its chest";
+}
+
+namespace {
+
+// A hero with a Pistol, an Rpg and a Shotgun in hand, the inventory, and the save in a private store.
+struct Armed {
+    LogCapture quiet;  // the registry reports the parts of a full hero this one lacks
+    World world;
+    PreferenceStore store;
+    App::SaveSystem::SaveEntities* saves = nullptr;
+    GameObject* hero = nullptr;
+    App::Player::ShotController* shots = nullptr;
+    App::Player::WeaponInventory* inventory = nullptr;
+    App::Player::GrenadeThrowController* grenades = nullptr;
+
+    Armed() {
+        App::Tags::DefineAll();
+        saves = &world.CreateObject("Saves").AddComponent<App::SaveSystem::SaveEntities>();
+        saves->store = &store;
+        hero = &world.CreateObject("Hero");
+        hero->SetTag(App::Tags::Player);
+        for (App::GunType t : {App::GunType::Pistol, App::GunType::Rpg, App::GunType::Shotgun}) {
+            auto& gun = world.CreateObject(std::string(App::GunTypeName(t)), hero).AddComponent<WeaponLauncher>();
+            gun.gunType = t;
+            gun.isAutomat = false;
+            gun.OnActive = true;
+        }
+        grenades = &hero->AddComponent<App::Player::GrenadeThrowController>();
+        shots = &hero->AddComponent<App::Player::ShotController>();
+        inventory = &hero->AddComponent<App::Player::WeaponInventory>();
+        world.Tick(0.02f);
+    }
+    App::SaveSystem::GunSaveEntity& Save(App::GunType t) { return *saves->PlayerSave().GetGunSave(t); }
+    void Own(App::GunType t, int ammo, int reserve) {
+        auto& e = Save(t);
+        e.buyed = true;
+        e.ammo = ammo;
+        e.ammoReserve = reserve;
+        e.Save(true);
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.02f) world.Tick(0.02f);
+    }
+};
+
+}  // namespace
+
+TEST(WeaponInventory, SwitchGunCyclesBareHandsAndTheOwnedGunsInTheSavesOrder) {
+    Armed a;
+    a.inventory->SwitchGun();
+    EXPECT_EQ(a.shots->gunType, App::GunType::Unknown) << "nothing owned keeps bare hands";
+    a.Own(App::GunType::Pistol, 12, 48);
+    a.Own(App::GunType::Rpg, 1, 4);
+    a.Own(App::GunType::Flamethrower, 0, 0);  // owned, but no weapon carries it: skipped
+    std::vector<App::GunType> seen;
+    for (int i = 0; i < 4; ++i) {
+        a.inventory->SwitchGun();
+        seen.push_back(a.shots->gunType);
+    }
+    EXPECT_EQ(seen, (std::vector<App::GunType>{App::GunType::Pistol, App::GunType::Rpg, App::GunType::Unknown,
+                                               App::GunType::Pistol}));
+}
+
+TEST(WeaponInventory, SwitchGrenadeSkipsEmptyKindsAndAnEmptySelectionIsSwitchedAway) {
+    Armed a;
+    a.Save(App::GunType::Grenade).ammo = 0;
+    a.Save(App::GunType::Molotov).ammo = 3;
+    a.grenades->gunType = App::GunType::Grenade;
+    a.Run(0.04f);  // the frame's update sees the empty selection
+    EXPECT_EQ(a.grenades->gunType, App::GunType::Molotov);
+    a.Save(App::GunType::Molotov).ammo = 0;
+    a.inventory->SwitchGrenade();
+    EXPECT_EQ(a.grenades->gunType, App::GunType::Unknown);
+}
+
+TEST(WeaponInventory, ALoadForANewGunSetsItsCountsAndIsSavedABoughtOneGetsTheTotalInReserve) {
+    Armed a;
+    auto* pistol = a.shots->GetWeapon(App::GunType::Pistol);
+    pistol->SetAmmo(3);
+    pistol->SetAmmoReserve(7);
+    // Not owned yet, and the entry's counts happen to be the load's: the purchase is still saved.
+    a.Save(App::GunType::Pistol).ammo = 12;
+    a.Save(App::GunType::Pistol).ammoReserve = 48;
+    int newGuns = 0, ammoLoads = 0;
+    Connection w = a.inventory->OnCollectWeapon.Connect([&](const App::Weapons::GunLoad&, App::Weapons::IWeapon*) { ++newGuns; });
+    Connection m = a.inventory->OnCollectAmmo.Connect([&](const App::Weapons::GunLoad&, App::Weapons::IWeapon*) { ++ammoLoads; });
+    a.inventory->AddLoad({App::GunType::Pistol, 12, 48});
+    EXPECT_EQ(pistol->GetAmmo(), 12);
+    EXPECT_EQ(pistol->GetAmmoReserve(), 48);
+    EXPECT_EQ(a.store.GetInt("SaveRoot>playerSave>Gun@Pistol|Param:buyed"), 1);
+    a.inventory->AddLoad({App::GunType::Pistol, 10, 20});
+    EXPECT_EQ(pistol->GetAmmo(), 12) << "the magazine is left alone";
+    EXPECT_EQ(pistol->GetAmmoReserve(), 78);
+    EXPECT_EQ(a.store.GetInt("SaveRoot>playerSave>Gun@Pistol|Param:ammoReserve"), 78) << "saved at once";
+    EXPECT_EQ(newGuns, 1);
+    EXPECT_EQ(ammoLoads, 1);
+}
+
+TEST(WeaponInventory, CountsReachTheSaveEvery2Point4SecondsOnlyWhenChanged) {
+    Armed a;
+    a.Own(App::GunType::Pistol, 12, 48);
+    auto* pistol = a.shots->GetWeapon(App::GunType::Pistol);
+    EXPECT_EQ(pistol->GetAmmo(), 12) << "filled from the entry when it was saved";
+    int saved = 0;
+    Connection c = a.Save(App::GunType::Pistol).OnSave.Connect([&](App::SaveSystem::AbstractSaveEntity&) { ++saved; });
+    a.Run(2.6f);
+    EXPECT_EQ(saved, 0) << "nothing changed";
+    pistol->SetAmmo(5);
+    a.Run(2.0f);
+    EXPECT_EQ(a.Save(App::GunType::Pistol).ammo, 12) << "not before the interval";
+    a.Run(0.6f);
+    EXPECT_EQ(a.Save(App::GunType::Pistol).ammo, 5);
+    EXPECT_EQ(saved, 1);
+}
+
+TEST(ShotController, ASemiAutomaticGunFiresOncePerPressAnAutomaticOneWhileHeld) {
+    struct Case {
+        bool automat;
+        int expected;
+    } cases[] = {{false, 1}, {true, 5}};
+    for (const Case& c : cases) {
+        Armed a;
+        a.Own(App::GunType::Pistol, 50, 0);
+        auto* pistol = dynamic_cast<WeaponLauncher*>(a.shots->GetWeapon(App::GunType::Pistol));
+        pistol->isAutomat = c.automat;
+        pistol->FireRate = 0.05f;
+        a.inventory->SwitchGun();
+        a.Run(0.5f);
+        ASSERT_TRUE(a.shots->Running()) << "a selected gun starts the gun mode";
+        const int before = a.shots->shots;
+        // Held for 1 s, pressed in the first frame only; the gun allows a shot every 0.1 s+.
+        for (int f = 0; f < 50; ++f) {
+            a.shots->Control(true, f == 0);
+            a.world.Tick(0.02f);
+            if (f == 9 || f == 19 || f == 29 || f == 39) a.world.Tick(0.1f);
+        }
+        EXPECT_GE(a.shots->shots - before, c.expected) << c.automat;
+        if (!c.automat) EXPECT_EQ(a.shots->shots - before, 1);
+    }
+}
+
+TEST(CollectableGunLoad, ALoadIsCreditedOnceEvenWhenTwoStepsOfAFrameFindIt) {
+    Armed a;
+    a.hero->AddComponent<Rigidbody>().SetUseGravity(false);
+    auto& capsule = a.hero->AddComponent<CapsuleCollider>();
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0.0f, 0.9f, 0.0f});
+    GameObject& pickup = a.world.CreateObject("PistolLoad");
+    pickup.SetTag(App::Tags::GunLoad);
+    auto& trigger = pickup.AddComponent<SphereCollider>();
+    trigger.SetRadius(0.6f);
+    trigger.SetIsTrigger(true);
+    trigger.SetCenter({0.0f, 0.5f, 0.0f});
+    pickup.AddComponent<App::Weapons::CollectableGunLoad>().gunLoad = {App::GunType::Pistol, 12, 48};
+    a.world.Tick(0.1f);  // five physics steps in one frame
+    a.world.Tick(0.02f);
+    EXPECT_EQ(a.inventory->collected, 1);
+    EXPECT_EQ(a.shots->GetWeapon(App::GunType::Pistol)->GetAmmoReserve(), 48);
+    EXPECT_EQ(a.world.FindByName("PistolLoad"), nullptr);
+}
+
+TEST(CollectableGunLoadFactory, AGunWithoutTemplatesDropsNothingAndSaysWhich) {
+    World world;
+    auto& factory = world.CreateObject("Factory").AddComponent<App::Weapons::CollectableGunLoadFactory>();
+    world.Templates().Register("Test/PistolLoad", [](GameObject& root) { root.AddComponent<App::Weapons::CollectableGunLoad>(); });
+    world.Templates().Register("Test/Pistol", [](GameObject& root) {
+        auto& l = root.AddComponent<WeaponLauncher>();
+        l.AmmoMax = 12;
+        l.AmmoCommonReserve = 48;
+    });
+    factory.collectableGunLoadTemplates[App::GunType::Pistol] = {"Test/PistolLoad"};
+    factory.weaponLauncherTemplates[App::GunType::Pistol] = {"Test/Pistol"};
+    world.Tick(0.02f);
+    GameObject* dropped = factory.Create(App::GunType::Pistol);
+    ASSERT_NE(dropped, nullptr);
+    const App::Weapons::GunLoad load = dropped->GetComponent<App::Weapons::CollectableGunLoad>()->gunLoad;
+    EXPECT_EQ(load.gunType, App::GunType::Pistol);
+    EXPECT_EQ(load.ammo, 12);
+    EXPECT_EQ(load.reserveAmmo, 48);
+    LogCapture log;
+    EXPECT_EQ(factory.Create(App::GunType::Rpg), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Templates for gun type Rpg were not found."));
 }
