@@ -408,7 +408,9 @@ TEST(ShotController, ASemiAutomaticGunFiresOncePerPressAnAutomaticOneWhileHeld) 
             if (f == 9 || f == 19 || f == 29 || f == 39) a.world.Tick(0.1f);
         }
         EXPECT_GE(a.shots->shots - before, c.expected) << c.automat;
-        if (!c.automat) EXPECT_EQ(a.shots->shots - before, 1);
+        if (!c.automat) {
+            EXPECT_EQ(a.shots->shots - before, 1);
+        }
     }
 }
 
