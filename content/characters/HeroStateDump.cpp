@@ -8,6 +8,16 @@
 #include "game/player/CharacterModesHandler.h"
 #include "game/player/RagdollHelper.h"
 #include "game/core/ObjectsStateDump.h"
+#include "game/core/ICameraSwitch.h"
+#include "game/core/ServiceLocator.h"
+#include "game/player/PlayerMonitor.h"
+#include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/DoorReservator.h"
+#include "game/vehicles/VehicleComponents.h"
+
+#include "engine/physics/Rigidbody.h"
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MotionSampler.h"
@@ -21,6 +31,35 @@ void RegisterHeroStateDump() {
     App::ObjectsStateDump::AddFieldWriter("ragdoll", [](const Engine::GameObject& o, const std::string& base,
                                                         Engine::StateDumpSink& out) {
         if (auto* r = o.GetComponent<App::Player::RagdollHelper>()) out.Set(base + "ragdoll", App::Player::RagdollStateName(r->state));
+    });
+    // Every drivable vehicle: its speed, who drives it, its status, how many doors are held, whether its
+    // body sleeps.
+    App::ObjectsStateDump::AddFieldWriter("vehicle", [](const Engine::GameObject& o, const std::string& base,
+                                                        Engine::StateDumpSink& out) {
+        const auto* vc = o.GetComponent<App::Vehicles::VehicleComponents>();
+        if (!vc) return;
+        const Engine::Rigidbody* body = vc->Body();
+        out.Set(base + "speedKmh", body ? glm::length(body->Velocity()) * 3.6f : 0.0f);
+        if (const Engine::GameObject* d = vc->driver.Get())
+            out.Set(base + "driver", d->Name());
+        else
+            out.SetNull(base + "driver");
+        if (const auto* ai = vc->aiVehicle.Get())
+            out.Set(base + "status", VehicleStatusName(ai->vehicleStatus));
+        else
+            out.SetNull(base + "status");
+        int reserved = 0;
+        if (vc->doorReservator && vc->doorReservator->Reserved()) ++reserved;
+        if (vc->passengerDoorReservator && vc->passengerDoorReservator->Reserved()) ++reserved;
+        out.Set(base + "doorsReserved", reserved);
+        out.Set(base + "sleeping", body && body->IsSleeping());
+    });
+    // The enabled camera behaviour ("FollowRigCamera", "VehicleCamera", ..., "none").
+    Engine::RegisterStateDump("camera", [](Engine::World&, Engine::StateDumpSink& out) {
+        if (const auto* cameras = App::ServiceLocator::Get<App::ICameraSwitch>(false))
+            out.Set("camera", cameras->EnabledBehaviour());
+        else
+            out.SetNull("camera");
     });
     Engine::RegisterStateDump("hero", [](Engine::World& world, Engine::StateDumpSink& out) {
         Engine::GameObject* hero = world.FindWithTag(App::Tags::Player);
@@ -43,6 +82,14 @@ void RegisterHeroStateDump() {
             // The root stays behind while the body lies as a ragdoll; the hips tell where the body is.
             if (Engine::GameObject* hips = ragdoll->pelvis.Get()) out.Set("hero/hips", hips->GetTransform().Position());
         }
+        // The vehicle the hero is in (from the start of an entry to the end of the exit), or null.
+        const App::Vehicles::VehicleComponents* vehicle = nullptr;
+        if (auto* monitor = hero->GetComponent<App::Player::PlayerMonitor>())
+            vehicle = monitor->GetVehicle();
+        if (vehicle)
+            out.Set("hero/vehicle", vehicle->Owner().Name());
+        else
+            out.SetNull("hero/vehicle");
         if (auto* armor = hero->GetComponent<App::Player::Armor>()) out.Set("hero/armor", armor->CurrentArmor());
         if (auto* energy = hero->GetComponent<App::Util::EnergyScript>()) {
             energy->Init();

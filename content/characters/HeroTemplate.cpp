@@ -10,7 +10,10 @@
 #include "game/core/Resetor.h"
 #include "game/core/Tags.h"
 #include "game/economy/Armor.h"
+#include "game/gui/CameraBehaviours.h"
+#include "game/gui/CameraManager.h"
 #include "game/gui/SimpleFollowCamera.h"
+#include "game/vehicles/VehicleSensor.h"
 #include "game/player/AccelerationJoystick.h"
 #include "game/player/CharacterModesHandler.h"
 #include "game/player/ClimbController.h"
@@ -45,6 +48,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SphereCollider.h"
 
 #include "engine/render/Camera.h"
 #include "engine/audio/AudioClip.h"
@@ -116,6 +120,14 @@ void BuildHero(Engine::GameObject& root) {
     obstacle.height = def.capsuleHeight;
     obstacle.center = Engine::Vec3(0.0f, def.capsuleHeight * 0.5f, 0.0f);
     root.AddComponent<VehicleHandleSensor>();
+    // The vehicle sensor: a trigger around the hero that sees the cars he could walk to and take.
+    Engine::GameObject& sensor = root.GetWorld().CreateObject("VehicleSensor", &root);
+    sensor.SetLayer(App::Layers::Player);
+    sensor.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto& sensorVolume = sensor.AddComponent<Engine::SphereCollider>();
+    sensorVolume.SetIsTrigger(true);
+    sensorVolume.SetRadius(5.0f);
+    sensor.AddComponent<App::Vehicles::VehicleSensor>();
     Engine::GameObject& ai = root.GetWorld().CreateObject("AI", &root);
     ai.AddComponent<App::AI::NavmeshWalker>().SetEnabled(false);
     root.AddComponent<PlayerNavigator>();
@@ -177,13 +189,23 @@ Engine::GameObject* PlaceHero(Engine::Scene& scene) {
     camera.nearClipPlane = 0.2f;
     camera.farClipPlane = 600.0f;
     cam.AddComponent<Engine::AudioListener>();
+    // The camera switchboard and its five behaviours, before the hero: his drivers look the switchboard
+    // up when he is created. The follow rig starts enabled; the others wait for their situation.
+    const Engine::LayerMask walls = Engine::LayerBit(App::Layers::Default) | Engine::LayerBit(App::Layers::Climbable) |
+                                    Engine::LayerBit(App::Layers::Ground);
+    auto& follow = cam.AddComponent<App::GUI::SimpleFollowCamera>();
+    follow.obstacleMask = walls;
+    cam.AddComponent<App::GUI::FollowRigInputSource>();
+    cam.AddComponent<App::GUI::FollowRigCamera>();
+    cam.AddComponent<App::GUI::VehicleCamera>().lineOfSightMask = walls;
+    cam.AddComponent<App::GUI::HelicopterCamera>();
+    cam.AddComponent<App::GUI::GunShopCamera>();
+    cam.AddComponent<App::GUI::ClothesShopCamera>();
+    cam.AddComponent<App::GUI::CameraManager>().SetPlayerCamera();
     Engine::GameObject* hero = world.Instantiate(HeroTemplatePath, at, facing);
     if (!hero) return nullptr;
-
-    auto& follow = cam.AddComponent<App::GUI::SimpleFollowCamera>();
     follow.target = hero;
-    follow.obstacleMask = Engine::LayerBit(App::Layers::Default) | Engine::LayerBit(App::Layers::Climbable) |
-                          Engine::LayerBit(App::Layers::Ground);
+    follow.Snap();
     return hero;
 }
 

@@ -2,21 +2,68 @@
 
 #include "content/characters/HeroTemplate.h"
 #include "content/scenes/CityServices.h"
+#include "content/city/CityGenerator.h"
 #include "content/scenes/ScenePanels.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
 #include "content/scenes/CrossHair.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <string>
 #include "engine/platform/SceneRegistry.h"
 
 namespace Content::Scenes {
+
+void ParkCars(Engine::Scene& scene, const City::CityLayout& city) {
+    // The catalogue's cars in turn, parked at the right-hand kerb of every other street, a third of the
+    // way along it, facing along the street. The first one stands at the hero's start.
+    static const char* const templates[] = {"Vehicles/Sedan",  "Vehicles/Taxi",      "Vehicles/SportsCar",
+                                            "Vehicles/PoliceCar", "Vehicles/Ambulance", "Vehicles/Hatchback",
+                                            "Vehicles/Sedan",  "Vehicles/FireTruck", "Vehicles/Taxi",
+                                            "Vehicles/Pickup", "Vehicles/Van",       "Vehicles/SportsCar"};
+    constexpr size_t Count = sizeof(templates) / sizeof(templates[0]);
+    Engine::World& world = scene.GetWorld();
+    size_t parked = 0;
+    auto park = [&](const Engine::Vec3& at, float yaw) {
+        const std::string name = "ParkedCar " + std::to_string(parked + 1);
+        Engine::GameObject* car = world.Instantiate(templates[parked % Count], at, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
+        if (car) car->SetName(name);
+        ++parked;
+    };
+    if (const City::Marker* start = city.FindMarker("PlayerInitPosition")) {
+        // Beside the start, on the road: 8 m ahead and 6 m to the right of the hero's facing.
+        const Engine::Quat q = Engine::EulerToQuat({0.0f, start->yaw, 0.0f});
+        const Engine::Vec3 forward = q * Engine::WorldForward(), right = q * Engine::WorldRight();
+        park(Engine::Vec3(start->position.x, 0.0f, start->position.z) + forward * 8.0f + right * 6.0f, start->yaw);
+    }
+    for (size_t i = 0; i < city.streets.size() && parked < Count; i += 2) {
+        const City::Street& street = city.streets[i];
+        if (street.centreLine.size() < 2) continue;
+        const Engine::Vec3 a = street.centreLine.front(), b = street.centreLine[1];
+        Engine::Vec3 along = b - a;
+        along.y = 0.0f;
+        const float length = glm::length(along);
+        if (length < 30.0f) continue;
+        along /= length;
+        const Engine::Vec3 right(along.z, 0.0f, -along.x);
+        const Engine::Vec3 at = a + along * (length / 3.0f) + right * (street.width * 0.5f - 1.6f);
+        park(Engine::Vec3(at.x, a.y, at.z), std::atan2(along.x, along.z) * 57.29578f);
+    }
+}
 
 void BuildPlayableCity(Engine::Scene& scene) {
     BuildCityServices(scene);
     City::BuildCityScene(scene);
     PlaceCrossHair(scene);
     Characters::PlaceHero(scene);
+    ParkCars(scene, City::DefaultCity());
     Controls::BuildTouchControls(scene);
     BuildCityPanels(scene);
 }

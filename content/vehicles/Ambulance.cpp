@@ -15,7 +15,8 @@ void RegisterAmbulance(Engine::TemplateRegistry& templates) {
                                 .mass = 2800.0f,
                                 .maxHealth = 1400.0f,
                                 .color = {0.95f, 0.95f, 0.95f, 1.0f},
-                                .roofColor = {0.9f, 0.1f, 0.1f, 1.0f}};
+                                .roofColor = {0.9f, 0.1f, 0.1f, 1.0f},
+                                .lightBar = true};
     templates.Register(def.path, [](Engine::GameObject& root) { BuildVehicle(root, def); });
 }
 

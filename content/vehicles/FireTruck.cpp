@@ -15,7 +15,8 @@ void RegisterFireTruck(Engine::TemplateRegistry& templates) {
                                 .mass = 9000.0f,
                                 .maxHealth = 2000.0f,
                                 .color = {0.8f, 0.08f, 0.06f, 1.0f},
-                                .roofColor = {0.2f, 0.3f, 0.95f, 1.0f}};
+                                .roofColor = {0.2f, 0.3f, 0.95f, 1.0f},
+                                .lightBar = true};
     templates.Register(def.path, [](Engine::GameObject& root) { BuildVehicle(root, def); });
 }
 

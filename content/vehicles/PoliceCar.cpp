@@ -15,7 +15,8 @@ void RegisterPoliceCar(Engine::TemplateRegistry& templates) {
                                 .mass = 1500.0f,
                                 .maxHealth = 1200.0f,
                                 .color = {0.1f, 0.12f, 0.3f, 1.0f},
-                                .roofColor = {0.9f, 0.1f, 0.1f, 1.0f}};
+                                .roofColor = {0.9f, 0.1f, 0.1f, 1.0f},
+                                .lightBar = true};
     templates.Register(def.path, [](Engine::GameObject& root) { BuildVehicle(root, def); });
 }
 

@@ -4,8 +4,13 @@
 // Paths and ids are those of assets/catalogues/vehicle_templates.json; a test checks that every catalogue
 // entry resolves to a template whose VehicleTemplateId carries the entry's tid.
 //
-// Today a vehicle is a plain body: a rigid body and its collider, its Health, its reset hook and its
-// template id, drawn as boxes and wheels. Driving, entering and damage come with the vehicle work.
+// Every vehicle is a rigid body with its collider, its Health, its reset hook and its template id, drawn as
+// boxes and wheels. A car is also drivable: four wheel colliders under the wheeled-car controller, the
+// VehicleComponents bundle (hinged doors "LeftDoor"/"RightDoor", sit points, handle triggers tagged
+// "HandleTrigger", a driver collider, a camera target, one door reservator per door), an AIVehicle that
+// starts EmptyOff (a parked car counts as empty), the player's car control, the stopper that parks it
+// when nobody drives, the skid effect, engine and door sounds (synthesised placeholders) and, for the
+// emergency kinds, a light bar. Two-wheelers and gyroboards stay plain bodies until their drivers come.
 #include "engine/core/MathUtil.h"
 
 #include <string>
@@ -32,6 +37,14 @@ struct VehicleDef {
     float maxHealth = 1000.0f;
     Engine::Vec4 color{0.7f, 0.1f, 0.1f, 1.0f};
     Engine::Vec4 roofColor{0.0f};  // a light bar or sign on the roof when its alpha is above 0
+    bool lightBar = false;   // the roof piece is a flashing light bar (police, ambulance, fire truck)
+    // Cars only. Tuned on the city's flat streets: a full throttle reaches topSpeed on a long straight,
+    // a full foot brake stops from it in about 40 m, and the handbrake turns it without rolling over (the
+    // centre of mass sits just above the axles).
+    float topSpeed = 100.0f;     // km/h
+    float torquePerTonne = 1600.0f;  // N·m over all wheels per 1000 kg
+    float maxSteerAngle = 30.0f; // degrees
+    float wheelDiameter = 0.0f;  // m; 0: from the height (0.45 × height, at most 0.75)
 };
 
 // Fills `root` with the vehicle a definition describes (each template's builder).

@@ -41,6 +41,7 @@ StateDumpSink::~StateDumpSink() = default;
 
 void StateDumpSink::Set(std::string_view path, double value) { impl->At(path) = Finite(value); }
 void StateDumpSink::Set(std::string_view path, bool value) { impl->At(path) = value; }
+void StateDumpSink::SetNull(std::string_view path) { impl->At(path) = nullptr; }
 void StateDumpSink::Set(std::string_view path, std::string_view value) { impl->At(path) = std::string(value); }
 void StateDumpSink::Set(std::string_view path, const Vec3& v) {
     impl->At(path) = nlohmann::json::array({Finite(v.x), Finite(v.y), Finite(v.z)});

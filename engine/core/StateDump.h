@@ -26,6 +26,7 @@ public:
     void Set(std::string_view path, std::string_view value);
     void Set(std::string_view path, const char* value) { Set(path, std::string_view(value)); }
     void Set(std::string_view path, const Vec3& value);
+    void SetNull(std::string_view path);  // JSON null: "none"
 
     std::string Text() const;  // pretty JSON
 

@@ -96,6 +96,7 @@ struct BodyState {
     bool inWorld = false;
     uint32_t version = 0xffffffffu;
     bool hasMove = false;
+    bool movedThisStep = false;  // a kinematic body moved by MovePosition/MoveRotation in this step
     Vec3 movePos{0.0f};
     Quat moveRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool moveRotSet = false;

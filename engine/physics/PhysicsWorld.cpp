@@ -739,7 +739,10 @@ void PhysicsWorld::Simulate(float step) {
         BodyState& b = *bp;
         Rigidbody& rb = *b.rb;
         const Transform& t = rb.GetTransform();
-        if (t.Version() != b.version) {
+        // A kinematic body below a moving parent (a character seated in a car) moves without its own
+        // transform changing: its world pose is compared every step.
+        const bool parented = rb.IsKinematic() && rb.Owner().Parent() != nullptr;
+        if (t.Version() != b.version || parented) {
             b.version = t.Version();
             Vec3 p;
             Quat r;
@@ -762,6 +765,7 @@ void PhysicsWorld::Simulate(float step) {
             if (!rb.IsKinematic()) b.body->setInterpolationWorldTransform(target);
             b.body->activate(true);
             b.moveRotSet = false;
+            b.movedThisStep = true;
         }
     }
     bool relayered = false;  // something needs Flush again
@@ -872,6 +876,10 @@ void PhysicsWorld::Simulate(float step) {
         btRigidBody& body = *b.body;
         const bool moving = rb.IsKinematic() ? false : (b.wasActive || body.isActive());
         if (!moving && !rb.IsKinematic()) continue;
+        // A kinematic body follows its transform; only a MovePosition/MoveRotation of this step is written
+        // back (the transform may have moved on with its parent since the body was placed).
+        if (rb.IsKinematic() && !b.movedThisStep) continue;
+        b.movedThisStep = false;
         if (!rb.IsKinematic()) {
             const uint32_t c = rb.Constraints();
             if ((c & FreezeRotation) && (c & FreezeRotation) != FreezeRotation) {

@@ -39,4 +39,9 @@ AbstractVehicleDriver* PlayerMonitor::GetVehicleDriver() const {
     return nullptr;
 }
 
+Vehicles::VehicleComponents* PlayerMonitor::GetVehicle() const {
+    AbstractVehicleDriver* d = GetVehicleDriver();
+    return d ? d->Vehicle() : nullptr;
+}
+
 }  // namespace App::Player

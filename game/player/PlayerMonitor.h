@@ -5,6 +5,10 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 
+namespace App::Vehicles {
+class VehicleComponents;
+}
+
 namespace App::Player {
 
 class AbstractVehicleDriver;
@@ -29,6 +33,8 @@ public:
     bool SittingInVehicle() const;
     // The driver that holds a vehicle, in the order car, motorbike, bicycle, gyroboard; none if none.
     AbstractVehicleDriver* GetVehicleDriver() const;
+    // The vehicle of that driver; none when the hero holds no vehicle.
+    Vehicles::VehicleComponents* GetVehicle() const;
 };
 
 }  // namespace App::Player

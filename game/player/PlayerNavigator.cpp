@@ -3,6 +3,8 @@
 #include "game/core/CustomExtensions.h"
 #include "game/core/NavmeshWalkerTypes.h"
 #include "game/player/drivers/VehicleHandleSensor.h"
+#include "game/vehicles/VehicleComponents.h"
+#include "game/vehicles/VehicleSensor.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,7 +32,11 @@ void PlayerNavigator::OnCreate() {
 }
 
 void PlayerNavigator::NavigateToVehicle() {
-    // The vehicle sensor and the vehicles' handles arrive with the driver framework; no vehicle is seen.
+    if (!playerCarSensor) playerCarSensor = Owner().GetComponentInChildren<Vehicles::VehicleSensor>();
+    const Vehicles::VehicleSensor* sensor = playerCarSensor.Get();
+    Vehicles::VehicleComponents* vehicle = sensor ? sensor->Components() : nullptr;
+    if (!vehicle || !vehicle->handleTrigger) return;
+    NavigateTo(vehicle->handleTrigger.Get());
 }
 
 void PlayerNavigator::NavigateTo(Engine::GameObject* handle) {

@@ -20,6 +20,10 @@ namespace App::AI {
 class INavmeshWalker;
 }
 
+namespace App::Vehicles {
+class VehicleSensor;
+}
+
 namespace App::Player {
 
 class VehicleHandleSensor;
@@ -34,6 +38,7 @@ public:
     AI::INavmeshWalker* walker = nullptr;  // on a child of the hero, found at creation; owned by it
     Engine::Handle<Engine::Component> walkerComponent;
     Engine::Handle<VehicleHandleSensor> vehicleHandleSensor;
+    Engine::Handle<Vehicles::VehicleSensor> playerCarSensor;  // among the hero's children
     Engine::Handle<Engine::GameObject> target;
     DurationTimer preventInterruptTimer;
     DurationTimer interruptTimer;

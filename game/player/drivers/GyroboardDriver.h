@@ -1,5 +1,7 @@
 #pragma once
-// The driver of the gyroboard kind; it carries the shared cycle only and never finds a handle in reach yet.
+// The driver of the gyroboard kind: the shared cycle with this kind's states and parameter. Its own entry and
+// exit sequence comes with the vehicle kind; until then no template carries a gyroboard with VehicleComponents,
+// so it never finds a vehicle of its kind and stays idle.
 #include "game/player/drivers/AbstractVehicleDriver.h"
 
 namespace App::Player {
@@ -7,6 +9,10 @@ namespace App::Player {
 class GyroboardDriver : public AbstractVehicleDriver {
 public:
     Vehicles::VehicleType GetVehicleType() const override { return Vehicles::VehicleType::Gyroboard; }
+    const Util::AnimatorState* GetSittingState() const override;
+    const Util::AnimatorState* GetThrowOutDriverState() const override;
+    bool GetUseVehicleParameter() const override;
+    void SetUseVehicleParameter(bool useVehicle) override;
 };
 
 }  // namespace App::Player
