@@ -126,8 +126,13 @@ void BuildHero(Engine::GameObject& root) {
     sensor.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
     auto& sensorVolume = sensor.AddComponent<Engine::SphereCollider>();
     sensorVolume.SetIsTrigger(true);
-    sensorVolume.SetRadius(5.0f);
+    sensorVolume.SetRadius(6.0f);
     sensor.AddComponent<App::Vehicles::VehicleSensor>();
+    // A body of its own, so that its contacts are its own: the hero's handle sensor must see only what
+    // his capsule touches, not every handle within the sensor's reach.
+    auto& sensorBody = sensor.AddComponent<Engine::Rigidbody>();
+    sensorBody.SetIsKinematic(true);
+    sensorBody.SetUseGravity(false);
     Engine::GameObject& ai = root.GetWorld().CreateObject("AI", &root);
     ai.AddComponent<App::AI::NavmeshWalker>().SetEnabled(false);
     root.AddComponent<PlayerNavigator>();

@@ -41,7 +41,12 @@ void CarStopper::OnFrame() {
     const float forward = glm::dot(v, GetTransform().Forward());
     if (std::fabs(forward) < stopSpeed) {
         // Still falling onto its wheels (a car just placed) is not standing: wait until it has landed.
-        if (stoped || std::fabs(v.y) >= stopSpeed) return;
+        if (std::fabs(v.y) >= stopSpeed) return;
+        // Stopped already: only put back to sleep when something (a door, a passer-by) woke it.
+        if (stoped) {
+            if (!b->IsSleeping()) b->Sleep();
+            return;
+        }
         Control(0.0f, 0.0f, 0.0f, 0.0f);
         b->SetVelocity(Engine::Vec3(0.0f));
         b->SetAngularVelocity(Engine::Vec3(0.0f));

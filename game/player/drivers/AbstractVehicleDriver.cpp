@@ -138,6 +138,9 @@ void AbstractVehicleDriver::SetVehicled(bool vehicled, Vehicles::VehicleComponen
         if (vehicled) b->SetVelocity(Engine::Vec3(0.0f));
         b->SetIsKinematic(vehicled);
     }
+    // The driver places the character while it holds a vehicle: no root motion (a run into the handle
+    // would otherwise carry him past it).
+    if (Engine::Animator* a = animator.Get()) a->applyRootMotion = !vehicled;
     if (Engine::Collider* c = mainCollider.Get()) c->SetEnabled(!vehicled);
     if (CharacterControl* cc = characterControl.Get()) cc->SetEnabled(!vehicled);
     if (Engine::NavMeshObstacle* ob = obstacle.Get()) ob->SetEnabled(!vehicled);
