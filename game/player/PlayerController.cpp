@@ -13,6 +13,7 @@
 #include "game/player/FlyController.h"
 #include "game/player/GrenadeThrowController.h"
 #include "game/player/PlayerNavigator.h"
+#include "game/vehicles/VehicleSensor.h"
 #include "game/player/RagdollHelper.h"
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
@@ -46,6 +47,7 @@ void PlayerController::OnCreate() {
     characterModesHandler = CustomExtensions::GetComponentSafe<CharacterModesHandler>(o);
     health = CustomExtensions::GetComponentSafe<Util::Health>(o);
     playerNavigator = CustomExtensions::GetComponentSafe<PlayerNavigator>(o);
+    vehicleSensor = o.GetComponentInChildren<Vehicles::VehicleSensor>();
     FindModules(o);
     weaponInvetory = CustomExtensions::GetComponentSafe<WeaponInventory>(o);
     ragdollHelper = CustomExtensions::GetComponentSafe<RagdollHelper>(o);
@@ -133,6 +135,15 @@ void PlayerController::OnFrame() {
         } else if (!TryRunVehicle(false)) {
             if (playerNavigator) playerNavigator->NavigateToVehicle();
         }
+    }
+
+    // The In/Out button shows while a car is near or one is held.
+    if (controls) {
+        bool near = IsVehicleMode(Mode());
+        if (!near)
+            if (auto* sensor = vehicleSensor.Get()) near = sensor->Triggered();
+        if (controls->IsButtonVisible(App::Controls::VehicleButton) != near)
+            controls->SetButtonVisible(App::Controls::VehicleButton, near);
     }
 
     // 5-7: fighting and grenades.

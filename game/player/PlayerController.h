@@ -24,6 +24,10 @@ namespace App::Util {
 class Health;
 }
 
+namespace App::Vehicles {
+class VehicleSensor;
+}
+
 namespace App::Player {
 
 class CharacterControl;
@@ -67,6 +71,7 @@ private:
     Engine::Handle<CharacterModesHandler> characterModesHandler;
     Engine::Handle<Util::Health> health;
     Engine::Handle<PlayerNavigator> playerNavigator;
+    Engine::Handle<Vehicles::VehicleSensor> vehicleSensor;  // among the hero's children; may be missing
     Engine::Handle<WeaponInventory> weaponInvetory;
     Engine::Handle<RagdollHelper> ragdollHelper;
     Engine::Handle<Engine::GameObject> cameraTransform;

@@ -1,6 +1,7 @@
 #include "game/player/drivers/AbstractVehicleDriver.h"
 
 #include "game/core/AnimatorState.h"
+#include "game/core/Controls.h"
 #include "game/core/ICameraSwitch.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/CharacterControl.h"
@@ -15,6 +16,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchControls.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -166,6 +169,13 @@ void AbstractVehicleDriver::Stop() {
     SetUseVehicleParameter(false);
 }
 
+void AbstractVehicleDriver::OnFrame() {
+    if (!running || moveTowardVehicleHandle || GetUseVehicleParameter()) return;
+    const Util::AnimatorState* sitting = GetSittingState();
+    if (sitting && sitting->Running()) return;
+    SetVehicled(false, vehicleComponents.Get());
+}
+
 void AbstractVehicleDriver::OnThrowOutDriver() {
     if (!eventBugFix.SetFiredAndTest(0) || !running) return;
     Vehicles::VehicleComponents* v = vehicleComponents.Get();
@@ -216,6 +226,19 @@ void AbstractVehicleDriver::OnMessage(std::string_view name, const Engine::Messa
 
 void AbstractVehicleDriver::SwitchToPlayerCamera() {
     if (ICameraSwitch* c = cameraManager.Get()) c->SetPlayerCamera();
+    ShowVehicleControls(false);
+}
+
+void AbstractVehicleDriver::ShowVehicleControls(bool seated) {
+    Engine::TouchControls& kit = Engine::TouchControls::Of(GetWorld());
+    // Only a change is written: a dormant pedal wakes the first time the hero sits at a wheel.
+    auto show = [&](std::string_view name, bool visible) {
+        if (kit.IsButtonVisible(name) != visible) kit.SetButtonVisible(name, visible);
+    };
+    show(Controls::VehicleForwardButton, seated);
+    show(Controls::VehicleBackButton, seated);
+    show(Controls::AttackButton, !seated);
+    show(Controls::Kick, !seated);
 }
 
 void AbstractVehicleDriver::SwitchToVehicleCamera() {
@@ -233,6 +256,7 @@ void AbstractVehicleDriver::SwitchToVehicleCamera() {
     setup.height = v->cameraViewSetting.height;
     setup.angle = v->cameraViewSetting.angle;
     c->SetVehicleCamera(setup);
+    ShowVehicleControls(true);
 }
 
 }  // namespace App::Player

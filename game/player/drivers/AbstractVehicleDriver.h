@@ -82,6 +82,10 @@ public:
     virtual void ClearBeforeRun() { eventBugFix.Clear(); }
     virtual void Stop();
     void OnCreate() override;
+    // The shared end of a cycle: once the use parameter is false and no state of the kind plays any more
+    // (an approach cancelled by Stop, a way out that has played), the character leaves the vehicle. The
+    // car driver replaces it with its door-and-seat sequence.
+    void OnFrame() override;
     virtual void SetVehicled(bool vehicled, Vehicles::VehicleComponents* vehicle);
 
     bool SittingInVehicle() const;
@@ -108,6 +112,8 @@ protected:
     // Back to the follow camera (and the game panel) for the hero.
     void SwitchToPlayerCamera();
     void SwitchToVehicleCamera();
+    // The hero's on-screen controls: the car's pedals while seated, the fighting buttons on foot.
+    void ShowVehicleControls(bool seated);
 };
 
 }  // namespace App::Player

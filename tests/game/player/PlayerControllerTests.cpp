@@ -85,7 +85,8 @@ TEST(PlayerController, LeftShiftHalvesTheMoveAndCrouchSuppressesTheJump) {
 TEST(PlayerController, VehicleButtonWhileDrivingStopsTheDriverAndDropsAJumpPressedAtTheWheel) {
     World w;
     w.Frames(10);
-    w.car->running = true;
+    w.car->running = true;  // walking onto a handle
+    w.car->moveTowardVehicleHandle = true;
     w.Frame(0, 0, /*jump=*/true);
     EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Car);
     w.Frame();
@@ -94,6 +95,8 @@ TEST(PlayerController, VehicleButtonWhileDrivingStopsTheDriverAndDropsAJumpPress
     w.controls->BeginFrame();
     w.controls->SetButton("VehicleButton", true, Engine::InputSource::Script);
     w.world.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(w.car->moveTowardVehicleHandle);
+    w.Frame();  // the driver ends the cancelled entry in the next frame
     EXPECT_FALSE(w.car->running);
     w.Frames(10);
     EXPECT_LT(w.body->Velocity().y, 0.5f) << "stepping out does not jump";
@@ -150,8 +153,10 @@ TEST(CharacterModesHandler, PriorityOfTheModes) {
     }
     w.controller->controlled = true;
     w.car->running = true;
+    w.car->moveTowardVehicleHandle = true;
     w.anim->SetFight(true);
     w.modes->TryStopAll();
+    w.Frame();  // the cancelled entry ends in the next frame
     EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Default);
 }
 
@@ -228,17 +233,20 @@ TEST(CharacterModesHandler, TryStopAllStopsEveryModeThatRuns) {
         SCOPED_TRACE(static_cast<int>(m));
         World w;
         w.Frames(5);
+        // A driver walking onto its handle.
+        auto approach = [](App::Player::AbstractVehicleDriver* d) { d->running = d->moveTowardVehicleHandle = true; };
         switch (m) {
-            case Mode::Bike: w.hero->GetComponent<BikeDriver>()->running = true; break;
-            case Mode::Car: w.car->running = true; break;
-            case Mode::Bicycle: w.hero->GetComponent<BicycleDriver>()->running = true; break;
-            case Mode::Gyroboard: w.hero->GetComponent<GyroboardDriver>()->running = true; break;
-            case Mode::Helicopter: w.hero->GetComponent<HelicopterDriver>()->running = true; break;
+            case Mode::Bike: approach(w.hero->GetComponent<BikeDriver>()); break;
+            case Mode::Car: approach(w.car); break;
+            case Mode::Bicycle: approach(w.hero->GetComponent<BicycleDriver>()); break;
+            case Mode::Gyroboard: approach(w.hero->GetComponent<GyroboardDriver>()); break;
+            case Mode::Helicopter: approach(w.hero->GetComponent<HelicopterDriver>()); break;
             case Mode::Fight: w.anim->SetFight(true); break;
             case Mode::Climb: w.anim->SetClimb(true); break;
         }
         ASSERT_NE(w.modes->GetRunningMode(), CharacterMode::Default);
         w.modes->TryStopAll();
+        w.Frame();  // a cancelled entry ends in the next frame
         EXPECT_EQ(w.modes->GetRunningMode(), CharacterMode::Default);
         EXPECT_FALSE(w.anim->Fight());
         EXPECT_FALSE(w.anim->Climb());
