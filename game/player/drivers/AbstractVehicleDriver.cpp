@@ -3,6 +3,7 @@
 #include "game/core/AnimatorState.h"
 #include "game/core/Controls.h"
 #include "game/core/ICameraSwitch.h"
+#include "game/core/IPanels.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/CharacterControl.h"
 #include "game/player/PlayerAnimatorHandler.h"
@@ -39,6 +40,8 @@ void AbstractVehicleDriver::OnCreate() {
     ragdollHelper = o.GetComponent<RagdollHelper>();
     vehicleHandleSensor = o.GetComponent<VehicleHandleSensor>();
     characterHider = o.GetComponent<::hideDistance>();
+    // The panels are built after the hero: they are looked up when first needed, not here (a lookup
+    // before they exist would be remembered as none for the whole scene).
     if (isPlayer) cameraManager = ServiceLocator::Get<ICameraSwitch>(false);
 }
 
@@ -224,8 +227,14 @@ void AbstractVehicleDriver::OnMessage(std::string_view name, const Engine::Messa
     if (name == "OnThrowOutDriver") OnThrowOutDriver();
 }
 
+IPanels* AbstractVehicleDriver::Panels() {
+    if (!panelsManager) panelsManager = ServiceLocator::Get<IPanels>(false);
+    return panelsManager.Get();
+}
+
 void AbstractVehicleDriver::SwitchToPlayerCamera() {
     if (ICameraSwitch* c = cameraManager.Get()) c->SetPlayerCamera();
+    if (IPanels* p = Panels(); p && !p->CompareActivePanel(GUI::PanelType::Game)) p->ShowPanel(GUI::PanelType::Game);
     ShowVehicleControls(false);
 }
 
@@ -256,6 +265,7 @@ void AbstractVehicleDriver::SwitchToVehicleCamera() {
     setup.height = v->cameraViewSetting.height;
     setup.angle = v->cameraViewSetting.angle;
     c->SetVehicleCamera(setup);
+    if (IPanels* p = Panels()) p->ShowPanel(GUI::PanelType::Vehicle);
     ShowVehicleControls(true);
 }
 

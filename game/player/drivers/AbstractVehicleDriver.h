@@ -27,6 +27,7 @@ class Rigidbody;
 
 namespace App {
 class ICameraSwitch;
+class IPanels;
 namespace Vehicles {
 class DoorReservator;
 class VehicleComponents;
@@ -60,6 +61,7 @@ public:
     Engine::Handle<VehicleHandleSensor> vehicleHandleSensor;
     Engine::Handle<::hideDistance> characterHider;
     Engine::Handle<ICameraSwitch> cameraManager;
+    Engine::Handle<IPanels> panelsManager;
     Engine::Handle<Vehicles::VehicleComponents> vehicleComponents;  // kept after exit: the last vehicle
     bool running = false;
     bool moveTowardVehicleHandle = false;
@@ -114,6 +116,7 @@ protected:
     void SwitchToVehicleCamera();
     // The hero's on-screen controls: the car's pedals while seated, the fighting buttons on foot.
     void ShowVehicleControls(bool seated);
+    IPanels* Panels();
 };
 
 }  // namespace App::Player
