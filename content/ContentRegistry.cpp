@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/characters/HeroFightAndRope.h"
 #include "content/characters/HeroStateDump.h"
 #include "content/characters/HeroTemplate.h"
 #include "content/characters/TargetDummyTemplate.h"
@@ -42,6 +43,7 @@ void RegisterAllContent(Engine::World& world) {
 
     // What the headless state dump shows.
     Characters::RegisterHeroStateDump();
+    Characters::RegisterFightAndRopeStateDump();
 }
 
 }  // namespace Content

@@ -1,6 +1,7 @@
 #include "content/characters/HeroTemplate.h"
 
 #include "content/characters/CharacterDef.h"
+#include "content/characters/HeroFightAndRope.h"
 
 #include "content/rig/HumanoidRig.h"
 
@@ -164,6 +165,7 @@ void BuildHero(Engine::GameObject& root) {
             App::Player::Definition::GunIKMappingsAsset::Load());
         shots->rightHandIkTarget.Set(root.FindChild("RightHandIKTarget"));
     }
+    AddFightAndRopeParts(root);
 }
 
 void RegisterHero(Engine::TemplateRegistry& templates) { templates.Register(HeroTemplatePath, BuildHero); }

@@ -8,6 +8,8 @@
 // game's is), in 0..1 of the screen from the lower left.
 //
 // Cost: one ray per physics step.
+#include "game/core/IAimTarget.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
@@ -19,13 +21,13 @@ class Camera;
 
 namespace App::GUI {
 
-class VirtualTarget : public Engine::Component {
+class VirtualTarget : public Engine::Component, public IAimTarget {
 public:
     void OnCreate() override;
     void OnPhysicsStep() override;
 
-    bool Hitting() const { return hitting; }
-    const Engine::RaycastHit& Hit() const { return hit; }  // collider pointers valid in this step only
+    bool Hitting() const override { return hitting; }
+    const Engine::RaycastHit& Hit() const override { return hit; }  // collider pointers valid in this step only
     static Engine::LayerMask AimMask();
     // The crosshair's point in 0..1 of the screen.
     Engine::Vec2 CrossHairViewportPoint() const;

@@ -206,12 +206,12 @@ void PlayerController::OnFrame() {
 
     // 14-18: hand every mode its input.
     if (fightController) {
-        if (kickEnabled) fightController->kick = kickHeld;
+        if (kickEnabled) fightController->kick(kickHeld);
         fightController->Control(attackHeld);
     }
     if (climbController) climbController->Control(v);
     if (ropeController) {
-        RopeControlResult result = ropeController->Control(ropePressed);
+        RopeResult result = ropeController->Control(ropePressed);
         if (climbController && result.targetReached && result.hit.collider &&
             result.hit.collider->Owner().Layer() == Layers::Climbable)
             climbController->RunForced(result.hit);
