@@ -54,11 +54,11 @@ struct Arena : HeroYard::Yard {
         events = &hero->AddComponent<EventCounter>();
         Run(0.3f);
     }
-    void Tick(bool attack = false, bool kick = false, bool rope = false) {
+    void Tick(bool attack = false, bool kick = false, bool ropeButton = false) {
         kit->BeginFrame();
         kit->SetButton("AttackButton", attack, Engine::InputSource::Script);
         kit->SetButton("kick", kick, Engine::InputSource::Script);
-        kit->SetButton("RopeButton", rope, Engine::InputSource::Script);
+        kit->SetButton("RopeButton", ropeButton, Engine::InputSource::Script);
         world.Tick(Step);
     }
     void Run(float seconds, bool attack = false, bool kick = false) {
@@ -83,8 +83,7 @@ struct Arena : HeroYard::Yard {
         Engine::GameObject& c = world.CreateObject("Car");
         c.SetTag(App::Tags::Vehicle);
         c.GetTransform().SetPosition(Position() + hero->GetTransform().Forward() * (ahead + 0.9f));
-        auto& body = c.AddComponent<Engine::Rigidbody>();
-        body.SetMass(1200.0f);
+        c.AddComponent<Engine::Rigidbody>().SetMass(1200.0f);
         auto& box = c.AddComponent<Engine::BoxCollider>();
         box.SetSize({4.2f, 1.3f, 1.8f});
         box.SetCenter({0.0f, 0.75f, 0.0f});

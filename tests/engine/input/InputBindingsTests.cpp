@@ -68,9 +68,9 @@ TEST(InputBindings, ARebindPersistsInTheDataFolderAndWinsOverTheAsset) {
     TempDir dir("sc_bindings_test");
     InputBindings b;
     ASSERT_TRUE(b.Load(dir.path.string()));
-    b.BindButton("JumpButton", InputRef::Of(Key::F));  // F was AttackButton's
-    EXPECT_TRUE(std::ranges::find(b.FindButton("AttackButton")->inputs, InputRef::Of(Key::F)) ==
-                b.FindButton("AttackButton")->inputs.end())
+    b.BindButton("JumpButton", InputRef::Of(Key::F));  // F was VehicleButton's
+    EXPECT_TRUE(std::ranges::find(b.FindButton("VehicleButton")->inputs, InputRef::Of(Key::F)) ==
+                b.FindButton("VehicleButton")->inputs.end())
         << "a key moved to another control leaves its old one";
     b.BindAxis("Horizontal", InputRef::Of(GamepadAxis::LeftX, true), 0);
     b.mouseLookButton.reset();
