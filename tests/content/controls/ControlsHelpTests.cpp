@@ -45,7 +45,7 @@ TEST(ControlsHelp, ListsWhatThePlayerCanDoInPlayerWords) {
     for (const char* line : {"Move: W A S D, controller left stick\n",
                              "Turn the camera: arrow keys, controller right stick, the mouse with the right mouse "
                              "button held\n",
-                             "Jump: Space, controller A\n", "Attack: F, left mouse button, controller right trigger\n",
+                             "Jump: Space, controller A\n", "Attack: left mouse button, controller right trigger\n",
                              "Kick: K, controller B\n"})
         EXPECT_NE(help.find(line), std::string::npos) << "missing " << line << "in\n" << help;
     // Internal names, and the modes that are not in the game yet, stay out.
