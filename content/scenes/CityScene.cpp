@@ -6,7 +6,7 @@
 #include "content/scenes/ScenePanels.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
-#include "content/scenes/CrossHair.h"
+#include "content/scenes/VirtualTargetPlacement.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -61,7 +61,7 @@ void ParkCars(Engine::Scene& scene, const City::CityLayout& city) {
 void BuildPlayableCity(Engine::Scene& scene) {
     BuildCityServices(scene);
     City::BuildCityScene(scene);
-    PlaceCrossHair(scene);
+    PlaceVirtualTarget(scene);
     Characters::PlaceHero(scene);
     ParkCars(scene, City::DefaultCity());
     Controls::BuildTouchControls(scene);

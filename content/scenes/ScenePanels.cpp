@@ -86,6 +86,7 @@ void BuildCityPanels(Engine::Scene& scene) {
     Gui::Text(scene, weaponInfo, "徒手", 28.0f);
     GameObject& crosshair = Gui::Box(scene, shared, "Crosshair", {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, Engine::Color(0.0f));
     crosshair.GetComponent<Engine::Image>()->raycastTarget = false;
+    crosshair.SetTag(App::Tags::CrossHair);  // the virtual target's ray goes through it
     Gui::Text(scene, crosshair, "+", 36.0f);
     GameObject& missionText = Gui::Box(scene, shared, "MissionText", {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 50.0f}, Engine::Color(0.0f));
     missionText.GetComponent<Engine::Image>()->raycastTarget = false;

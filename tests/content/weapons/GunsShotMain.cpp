@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
     inventory->SwitchGun();  // the Pistol
     look(90.0f);
     frames(40);
-    look(90.0f);
+    run("fire 8 1.2 -44");  // turns to the dummy: the Pistol drawn and aimed
+    look(60.0f);
+    frames(20);
+    look(60.0f);
     frames(2);
     shot("aim.png");
     look(10.0f);  // from the side for the shots: the gun, the tracer and the dummy in one picture
