@@ -11,6 +11,7 @@
 #include "game/player/GrenadeThrowController.h"
 #include "game/player/ShotController.h"
 #include "game/player/WeaponInventory.h"
+#include "game/player/weapons/AimShot.h"
 #include "game/player/weapons/CollectableGunLoadFactory.h"
 #include "game/player/weapons/Destroyer.h"
 #include "game/player/weapons/Explosion.h"
@@ -455,4 +456,41 @@ TEST(CollectableGunLoadFactory, AGunWithoutTemplatesDropsNothingAndSaysWhich) {
     LogCapture log;
     EXPECT_EQ(factory.Create(App::GunType::Rpg), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Templates for gun type Rpg were not found."));
+}
+
+TEST(WeaponLauncher, ASeekerLocksOnATargetInFrontAfterTimeToLockAndDropsItBehind) {
+    Range r;
+    WeaponLauncher& gun = r.Gun({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    gun.Seeker = true;
+    gun.TimeToLock = 2.0f;
+    gun.DistanceLock = 200.0f;
+    gun.TargetTag = {App::Tags::Vehicle};
+    GameObject& car = r.world.CreateObject("Car");
+    car.SetTag(App::Tags::Vehicle);
+    car.GetTransform().SetPosition({2.0f, 1.0f, 50.0f});  // in front, well inside the cone
+    r.Run(1.5f);
+    EXPECT_EQ(gun.target.Get(), nullptr) << "not before TimeToLock";
+    r.Run(1.0f);
+    EXPECT_EQ(gun.target.Get(), &car);
+    car.GetTransform().SetPosition({0.0f, 1.0f, -50.0f});  // behind the launcher
+    r.Run(0.1f);
+    EXPECT_EQ(gun.target.Get(), nullptr);
+}
+
+TEST(AimShot, AnEnemysMuzzleTurnsToTheHerosChestEveryAimLateAndItsSpreadWidens) {
+    Range r;
+    GameObject& hero = r.world.CreateObject("Hero");
+    hero.SetTag(App::Tags::Player);
+    hero.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    WeaponLauncher& gun = r.Gun({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    gun.Spread = 1.0f;
+    auto& aim = gun.Engine::Component::Owner().AddComponent<App::Weapons::AimShot>();
+    r.world.Tick(0.02f);
+    EXPECT_FLOAT_EQ(gun.Spread, 5.0f);
+    r.Run(0.2f);
+    EXPECT_LT(glm::dot(gun.GetTransform().Forward(), Vec3(1.0f, 0.0f, 0.0f)), 0.5f) << "not yet: AimLate is 0.3 s";
+    r.Run(0.2f);
+    const Vec3 toChest = glm::normalize(Vec3(10.0f, 1.0f, 0.0f) - Vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_GT(glm::dot(gun.GetTransform().Forward(), toChest), 0.999f);
+    EXPECT_TRUE(aim.running);
 }
