@@ -27,6 +27,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/VehicleController.h"
 #include "engine/platform/SceneLoader.h"
 #include "engine/platform/SceneRegistry.h"
 
@@ -322,3 +323,72 @@ TEST(Cars, HelicopterHasNoThrowOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every car of the catalogue on a flat yard, driven by the car controller as the player's control does.
+struct Tuning {
+    const char* path;
+    float minTop, maxTop;  // km/h after 20 s at full throttle
+};
+
+struct Track {
+    Engine::World world{5};
+    Engine::GameObject* car = nullptr;
+    Engine::VehicleController* controller = nullptr;
+    explicit Track(const char* path) {
+        Content::RegisterAllContent(world);
+        Engine::GameObject& ground = world.CreateObject("Ground");
+        ground.SetLayer(App::Layers::Ground);
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        // As large as the city's island (a far larger box makes the wheels' contacts jitter).
+        ground.AddComponent<Engine::BoxCollider>().SetSize({600.0f, 1.0f, 600.0f});
+        car = world.Instantiate(path, {0.0f, 0.0f, -250.0f}, Engine::QuatIdentity());
+        controller = car ? car->GetComponent<Engine::VehicleController>() : nullptr;
+        // Somebody at the wheel: the stopper lets go.
+        if (car) car->GetComponent<VehicleComponents>()->driver = &ground;
+        Steps(25);
+    }
+    void Steps(int n, float steer = 0.0f, float accel = 0.0f, float handbrake = 0.0f) {
+        for (int i = 0; i < n; ++i) {
+            if (controller) controller->Move(steer, accel, accel, handbrake);
+            world.Tick(Step);
+        }
+    }
+    float Speed() const { return controller->CurrentSpeed(); }
+    float Upright() const { return car->GetTransform().Up().y; }
+};
+
+const Tuning Cars[] = {
+    {"Vehicles/SportsCar", 90.0f, 130.0f}, {"Vehicles/Sedan", 90.0f, 110.0f},
+    {"Vehicles/PoliceCar", 90.0f, 110.0f}, {"Vehicles/Taxi", 90.0f, 110.0f},
+    {"Vehicles/Ambulance", 80.0f, 110.0f}, {"Vehicles/FireTruck", 70.0f, 110.0f},
+};
+
+}  // namespace
+
+// About 100 km/h on a long straight, a full brake stops it within 60 m, and a handbrake turn at speed
+// slides without rolling over.
+TEST(Cars, EveryCarReachesItsSpeedBrakesAndTurnsOnTheHandbrakeUpright) {
+    for (const Tuning& t : Cars) {
+        SCOPED_TRACE(t.path);
+        Track track(t.path);
+        ASSERT_TRUE(track.controller);
+        track.Steps(1000, 0.0f, 1.0f);
+        EXPECT_GE(track.Speed(), t.minTop);
+        EXPECT_LE(track.Speed(), t.maxTop);
+        // Full foot brake until it stands (it would then reverse).
+        const Vec3 start = track.car->GetTransform().Position();
+        for (int i = 0; i < 600 && track.controller->ForwardSpeed() > 0.3f; ++i) track.Steps(1, 0.0f, -1.0f);
+        EXPECT_LT(glm::length(track.car->GetTransform().Position() - start), 60.0f);
+
+        Track turn(t.path);
+        turn.Steps(300, 0.0f, 1.0f);  // about 60 km/h
+        float lowest = 1.0f;
+        for (int i = 0; i < 150; ++i) {
+            turn.Steps(1, 1.0f, 0.0f, 1.0f);
+            lowest = std::min(lowest, turn.Upright());
+        }
+        EXPECT_GT(lowest, 0.7f) << "rolled over";
+    }
+}
