@@ -144,7 +144,10 @@ void CharacterControl::KeepOnGround() {
         Engine::RaycastHit hit;
         if (physics->SphereCast(at + Engine::WorldUp() * (r + GroundRayLift), r, -Engine::WorldUp(), hit,
                                 GroundRayLift + m_GroundCheckDistance, groundRaycastMask, Engine::QueryTriggers::Ignore))
-            ground = at.y + GroundRayLift - hit.distance;
+            // It only holds the body up over an edge it is leaving, never lifts it: a sphere sliding down
+            // past a wall the capsule leans on can report a hit on the wall's face, well above the feet,
+            // which would throw the body up and over the wall. Rising onto a ledge is the probe below.
+            ground = std::min(at.y + GroundRayLift - hit.distance, std::max(at.y, m_GroundHeight));
     }
     // A ledge where the capsule's front will be by the end of this step: rise onto it now, before the
     // rounded bottom meets its edge (which would throw the body up and stop it).
