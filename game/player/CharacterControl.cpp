@@ -55,6 +55,14 @@ bool CharacterControl::IsGroundedRaw(Engine::RaycastHit& hit) const {
                             Engine::QueryTriggers::Ignore);
 }
 
+bool CharacterControl::GroundWithinStep(Engine::RaycastHit& hit) const {
+    Engine::PhysicsWorld* physics = GetWorld().GetSystem<Engine::PhysicsWorld>();
+    if (!physics || stepHeight <= 0.0f) return false;
+    const Engine::Vec3 origin = GetTransform().Position() + Engine::WorldUp() * (0.1f + GroundRayLift);
+    return physics->Raycast(origin, -Engine::WorldUp(), hit, 0.1f + GroundRayLift + stepHeight + 0.05f,
+                            groundRaycastMask, Engine::QueryTriggers::Ignore);
+}
+
 void CharacterControl::CheckGroundStatus() {
     Engine::Animator* animator = m_Animator.Get();
     if (optimizedForAI) {
@@ -64,7 +72,9 @@ void CharacterControl::CheckGroundStatus() {
         return;
     }
     Engine::RaycastHit hit;
-    if (IsGroundedRaw(hit)) {
+    const bool onLedge = m_OnLedge;
+    m_OnLedge = false;  // until this step's ground keeping finds it again
+    if (IsGroundedRaw(hit) || (onLedge && GroundWithinStep(hit))) {
         m_IsGrounded = true;
         m_GroundNormal = hit.normal;
         m_GroundHeight = hit.point.y;
@@ -161,6 +171,8 @@ void CharacterControl::KeepOnGround() {
             hit.normal.y > 0.7f && hit.point.y > ground + 0.01f && hit.point.y <= at.y + stepHeight)
             ground = hit.point.y + 0.005f;
     }
+    // Held above the ground under the body's centre: by its front on a ledge, or by its bottom on an edge.
+    m_OnLedge = ground > m_GroundHeight + 0.01f;
     // Bullet adds the world's gravity over the step; aim so that the step ends with the feet at `ground`.
     const float g = std::abs(physics->Gravity().y);
     v.y = (ground - at.y) / dt + g * dt;

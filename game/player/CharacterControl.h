@@ -77,6 +77,11 @@ public:
     void HashState(Engine::StateHasher& h) const override;
 
 private:
+    // The ray of IsGroundedRaw reaching a step height further down, cast while the body stands on a ledge
+    // that is not under its centre yet (or still): the ground under the centre is found and the body stays
+    // grounded. A ledge higher than the bare ray's reach would otherwise leave it in the air with the
+    // speed of the lift onto it, and throw it metres up.
+    bool GroundWithinStep(Engine::RaycastHit& hit) const;
     void CheckGroundStatus();
     void HandleGroundedMovement(bool crouch, bool jump);
     void HandleAirborneMovement();
@@ -95,6 +100,7 @@ private:
     Engine::Handle<Engine::AudioSource> m_AudioSource;
     bool m_IsGrounded = false;
     float m_GroundHeight = 0.0f;  // world y of the ground the last ray found
+    bool m_OnLedge = false;  // the last step held the body above the ground under its centre
     float m_OrigGroundCheckDistance = 0.1f;
     float m_TurnAmount = 0.0f;     // radians
     float m_ForwardAmount = 0.0f;

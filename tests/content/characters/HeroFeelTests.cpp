@@ -1,4 +1,4 @@
-// Landings, kerbs, the body's shape and the camera at a wall, with the real hero in a small yard.
+// Landings, kerbs and ledges, the body's shape and the camera at a wall, with the real hero in a small yard.
 #include "HeroYard.h"
 
 #include "content/rig/HumanoidRig.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace HeroYard;
 
@@ -97,6 +98,77 @@ TEST(HeroFeel, AKerbIsWalkedUpAndDownAtAnySpeedWithoutAHopOrAStall) {
         }
         EXPECT_GT(sampled, 5);
         EXPECT_NEAR(y.Position().y, after, 0.01f) << "on the far level";
+    }
+}
+
+TEST(HeroFeel, LedgesUpToTheStepHeightAreWalkedUpAndTallerOnesStopHimWithoutALift) {
+    struct Case {
+        const char* name;
+        float height;  // m, of the slab whose face is at z = KerbStart
+        float yaw;     // degrees off walking straight at the face
+        float push;
+        bool down = false;  // from the slab off its face
+        std::vector<Block> blocks = {};
+    };
+    // A side wall up to the slab's face at x = 1: walking at 45 degrees the hero slides into the corner.
+    const std::vector<Block> corner = {{{2.0f, 0.5f, KerbStart - 5.0f}, {2.0f, 1.0f, 10.0f}}};
+    const Case cases[] = {{"kerb, walk", 0.15f, 0.0f, 0.5f},
+                          {"kerb, sprint", 0.15f, 0.0f, 1.0f},
+                          {"step, walk", 0.3f, 0.0f, 0.5f},
+                          {"step, sprint", 0.3f, 0.0f, 1.0f},
+                          {"step, sprint at 45 degrees", 0.3f, 45.0f, 1.0f},
+                          {"0.35 m, sprint", 0.35f, 0.0f, 1.0f},
+                          {"0.5 m, walk", 0.5f, 0.0f, 0.5f},
+                          {"0.5 m, sprint", 0.5f, 0.0f, 1.0f},
+                          {"1 m, walk", 1.0f, 0.0f, 0.5f},
+                          {"1 m, sprint", 1.0f, 0.0f, 1.0f},
+                          {"1 m, sprint at 45 degrees", 1.0f, 45.0f, 1.0f},
+                          {"1 m, into a corner", 1.0f, 45.0f, 1.0f, false, corner},
+                          {"6 m wall, sprint", 6.0f, 0.0f, 1.0f},
+                          {"6 m wall, sprint at 45 degrees", 6.0f, 45.0f, 1.0f}};
+    const float stepHeight = 0.3f;  // what the hero is lifted onto; anything taller stops him
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool steps = c.height <= stepHeight + 1e-4f;
+        const float dir = c.down ? -1.0f : 1.0f;  // along z, towards the face
+        Yard y(Vec3(0.0f, c.down ? c.height : 0.0f, KerbStart - 8.0f * dir), c.yaw + (c.down ? 180.0f : 0.0f), false,
+               c.height, c.blocks);
+        ASSERT_NE(y.hero, nullptr);
+        ASSERT_NEAR(y.locomotion->stepHeight, stepHeight, 1e-6f);
+        for (int i = 0; i < 40; ++i) y.Frame(c.push);
+        const float cruise = y.Speed();
+        ASSERT_GT(cruise, 1.0f);
+        // The highest the feet may be: the top of what he can step onto, plus a few centimetres.
+        const float ceiling = (steps ? c.height : 0.0f) + 0.03f;
+        float nearest = 1e9f, stoppedAt = 0.0f;
+        int atFace = 0;
+        for (int step = 0; step < 400 && atFace < 100; ++step) {
+            y.Frame(c.push);
+            const Vec3 p = y.Position();
+            const float past = (p.z - KerbStart) * dir;  // m beyond the face
+            EXPECT_LE(p.y, ceiling) << "lifted, step " << step << ", " << past << " m past the face";
+            EXPECT_GE(p.y, -0.01f) << "sank, step " << step;
+            EXPECT_TRUE(y.locomotion->Grounded()) << "left the ground, step " << step << ", " << past << " m past the face";
+            if (steps) {
+                if (past > 3.0f) break;
+                EXPECT_GE(y.Speed(), 0.75f * cruise) << "stalled, step " << step << ", " << past << " m past the face";
+            } else {
+                EXPECT_LT(past, -0.2f) << "got into or over it, step " << step;
+                if (!c.blocks.empty()) {
+                    EXPECT_LT(p.x, 0.8f) << "into the side wall, step " << step;
+                }
+                nearest = std::min(nearest, -past);
+                if (past > -0.4f && ++atFace == 50) stoppedAt = p.z;
+            }
+        }
+        if (steps) {
+            EXPECT_GT((y.Position().z - KerbStart) * dir, 3.0f) << "did not get past the face";
+            EXPECT_NEAR(y.Position().y, c.down ? 0.0f : c.height, 0.01f) << "on the far level";
+        } else {
+            EXPECT_EQ(atFace, 100) << "never reached the face; nearest " << nearest << " m";
+            EXPECT_NEAR(y.Position().z, stoppedAt, 0.01f) << "still moving into it";
+            EXPECT_NEAR(y.Position().y, 0.0f, 0.01f) << "on the ground in front of it";
+        }
     }
 }
 

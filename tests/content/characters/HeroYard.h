@@ -1,6 +1,7 @@
 #pragma once
-// The real hero (rig, clips, controller, follow camera) in a small yard: flat ground, a 0.15 m kerb and
-// a wall, stepped by hand (tests) or drawn (the shot tool).
+// The real hero (rig, clips, controller, follow camera) in a small yard: flat ground, a 0.15 m kerb (or a
+// ledge of another height in its place), a wall and any extra blocks, stepped by hand (tests) or drawn (the
+// shot tool).
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
 #include "content/scenes/CityServices.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/SceneRegistry.h"
 
 #include <cmath>
+#include <vector>
 
 namespace HeroYard {
 
@@ -30,6 +32,10 @@ constexpr float KerbStart = 20.0f;  // z of the kerb's face; the raised slab run
 constexpr float KerbHeight = 0.15f;
 constexpr float WallZ = -6.0f;      // the wall's face, behind the start
 
+struct Block {
+    Vec3 centre, size;  // m
+};
+
 struct Yard {
     Engine::World world{5};
     Engine::TouchControls* kit = nullptr;
@@ -38,12 +44,16 @@ struct Yard {
     Engine::Rigidbody* body = nullptr;
     Engine::Animator* animator = nullptr;
     App::GUI::SimpleFollowCamera* camera = nullptr;
+    float kerbHeight = KerbHeight;
 
     // poles: two lamp-post-like poles behind the start (one on the camera's line of sight) and one far
-    // ahead to the side.
-    explicit Yard(Vec3 start = Vec3(0.0f), float yaw = 0.0f, bool poles = false) {
+    // ahead to the side. kerb: the height of the raised slab from z = KerbStart (a kerb, a step or a wall).
+    // blocks: more obstacles on the ground layer.
+    explicit Yard(Vec3 start = Vec3(0.0f), float yaw = 0.0f, bool poles = false, float kerb = KerbHeight,
+                  std::vector<Block> blocks = {})
+        : kerbHeight(kerb) {
         Content::RegisterAllContent(world);
-        Engine::SceneRegistry::Register("HeroYard", -1, [start, yaw, poles](Engine::Scene& s) {
+        Engine::SceneRegistry::Register("HeroYard", -1, [start, yaw, poles, kerb, blocks](Engine::Scene& s) {
             Content::Scenes::BuildCityServices(s);  // the hero's armour reads the save
             auto box = [&](const char* name, int layer, Vec3 centre, Vec3 size) -> Engine::GameObject& {
                 Engine::GameObject& o = s.CreateObject(name);
@@ -53,7 +63,8 @@ struct Yard {
                 return o;
             };
             box("Ground", App::Layers::Ground, {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 200.0f});
-            box("Kerb", App::Layers::Ground, {0.0f, KerbHeight * 0.5f, KerbStart + 10.0f}, {40.0f, KerbHeight, 20.0f});
+            box("Kerb", App::Layers::Ground, {0.0f, kerb * 0.5f, KerbStart + 10.0f}, {40.0f, kerb, 20.0f});
+            for (const Block& b : blocks) box("Block", App::Layers::Ground, b.centre, b.size);
             box("Wall", App::Layers::Climbable, {0.0f, 5.0f, WallZ - 1.0f}, {40.0f, 10.0f, 2.0f});
             if (poles) {
                 box("NearPole", App::Layers::Default, {0.0f, 3.0f, -2.5f}, {0.25f, 6.0f, 0.25f});
@@ -88,7 +99,7 @@ struct Yard {
     }
     // Height of the ground under the hero's centre.
     float GroundBelow() const {
-        return Position().z >= KerbStart && Position().z <= KerbStart + 20.0f ? KerbHeight : 0.0f;
+        return Position().z >= KerbStart && Position().z <= KerbStart + 20.0f ? kerbHeight : 0.0f;
     }
 };
 
