@@ -8,6 +8,7 @@
 #include "game/player/PlayerAnimatorHandler.h"
 #include "game/player/RopeController.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/PlaceholderClips.h"
 #include "engine/core/GameObject.h"
@@ -135,6 +136,9 @@ void RegisterFightAndRopeStateDump() {
             out.Set("hero/rope/active", rope->Running());
             out.Set("hero/rope/target", rope->TargetPoint());
             out.Set("hero/rope/speed", rope->CurrentSpeed());
+            // The landing roll playing (after a pull to a point).
+            if (auto* a = hero->GetComponent<Engine::Animator>())
+                out.Set("hero/rope/rolling", a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Roll"));
         }
     });
 }

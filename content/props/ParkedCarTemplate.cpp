@@ -1,6 +1,7 @@
 // A parked car body: a 1200 kg box on wheels' height with Health; at 0 health it blows up once and
 // leaves a burnt shell.
 #include "content/props/PropTemplates.h"
+#include "content/props/PushedByBlows.h"
 
 #include "content/weapons/GunDef.h"
 
@@ -61,6 +62,7 @@ void BuildParkedCar(Engine::GameObject& root) {
     blast.wreckModel.Set(root.FindChild("Burnt"));
     if (Engine::GameObject* burnt = root.FindChild("Burnt")) burnt->SetActive(false);
     root.AddComponent<App::Weapons::Destroyer>();
+    root.AddComponent<PushedByBlows>();  // a kick shoves it
 }
 
 }  // namespace
