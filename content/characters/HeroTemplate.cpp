@@ -13,6 +13,7 @@
 #include "game/economy/Armor.h"
 #include "game/gui/CameraBehaviours.h"
 #include "game/gui/CameraManager.h"
+#include "game/gui/PlayerCamera.h"
 #include "game/gui/SimpleFollowCamera.h"
 #include "game/vehicles/VehicleSensor.h"
 #include "game/player/AccelerationJoystick.h"
@@ -209,6 +210,8 @@ Engine::GameObject* PlaceHero(Engine::Scene& scene) {
     cam.AddComponent<App::GUI::GunShopCamera>();
     cam.AddComponent<App::GUI::ClothesShopCamera>();
     cam.AddComponent<App::GUI::CameraManager>().SetPlayerCamera();
+    // View sensitivity and view distance; a city started without the menu reads "Sight" as 1 (500 m).
+    cam.AddComponent<PlayerCamera>();
     Engine::GameObject* hero = world.Instantiate(HeroTemplatePath, at, facing);
     if (!hero) return nullptr;
     follow.target = hero;

@@ -5,6 +5,7 @@
 #include "content/scenes/CityServices.h"
 
 #include "game/core/AnimatorState.h"
+#include "game/gui/PlayerCamera.h"
 #include "game/core/ICameraSwitch.h"
 #include "game/core/Layers.h"
 #include "game/core/ServiceLocator.h"
@@ -28,6 +29,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SceneLoader.h"
 #include "engine/platform/SceneRegistry.h"
 
@@ -391,4 +393,14 @@ TEST(Cars, EveryCarReachesItsSpeedBrakesAndTurnsOnTheHandbrakeUpright) {
         }
         EXPECT_GT(lowest, 0.7f) << "rolled over";
     }
+}
+
+// Started without the menu, the city reads "Sight" as 1: the far clip plane is 500 m.
+TEST(Cars, PlayerCameraSightDefaultsToFiveHundredMetres) {
+    Engine::PreferenceStore::Instance().DeleteKey("Sight");
+    CarYard y;
+    Engine::GameObject* cam = y.world.FindWithTag(App::Tags::MainCamera);
+    auto* settings = cam->GetComponent<PlayerCamera>();
+    ASSERT_TRUE(settings);
+    EXPECT_FLOAT_EQ(settings->FarClip(), 500.0f);
 }
