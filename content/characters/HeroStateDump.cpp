@@ -6,6 +6,9 @@
 #include "game/economy/Armor.h"
 #include "game/player/CharacterControl.h"
 #include "game/player/CharacterModesHandler.h"
+#include "game/player/ClimbController.h"
+#include "game/player/FlyController.h"
+#include "game/player/LaserEyesController.h"
 #include "game/player/RagdollHelper.h"
 #include "game/core/ObjectsStateDump.h"
 #include "game/core/ICameraSwitch.h"
@@ -91,6 +94,15 @@ void RegisterHeroStateDump() {
         else
             out.SetNull("hero/vehicle");
         if (auto* armor = hero->GetComponent<App::Player::Armor>()) out.Set("hero/armor", armor->CurrentArmor());
+        if (auto* climb = hero->GetComponent<App::Player::ClimbController>()) out.Set("hero/climb/active", climb->Running());
+        if (auto* fly = hero->GetComponent<App::Player::FlyController>()) {
+            out.Set("hero/fly/active", fly->Running());
+            out.Set("hero/fly/liftOff", fly->LiftingOff());
+        }
+        if (auto* eyes = hero->GetComponent<App::Player::LaserEyesController>()) {
+            out.Set("hero/laser/firing", eyes->Running());
+            out.Set("hero/laser/armed", eyes->min);
+        }
         if (auto* energy = hero->GetComponent<App::Util::EnergyScript>()) {
             energy->Init();
             out.Set("hero/energy", energy->currentEnergy);

@@ -24,6 +24,9 @@
 #include "game/player/ItemsCollector.h"
 #include "game/economy/PlayerSaveEntity.h"
 #include "game/player/GunIKMappingsAsset.h"
+
+#include "game/player/LaserEyesController.h"
+#include "game/player/SpeedParticlesManager.h"
 #include "game/player/GrenadeThrowController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLoader.h"
@@ -51,6 +54,8 @@
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
 
 #include "engine/render/Camera.h"
 #include "engine/audio/AudioClip.h"
@@ -101,6 +106,65 @@ void AddGuns(Engine::GameObject& root) {
     marker.GetTransform().SetLocalPosition({0.18f, 1.3f, 0.38f});
 }
 
+// The climbing rays: chest and knee height, starting just inside the front of the capsule.
+void AddClimbRays(Engine::GameObject& hero, App::Player::ClimbController& climb, const CharacterDef& def) {
+    const float front = def.capsuleRadius - 0.05f;
+    Engine::GameObject& top = hero.GetScene().CreateObject("ClimbRayTop", &hero);
+    top.GetTransform().SetLocalPosition({0.0f, def.capsuleHeight * 0.72f, front});
+    Engine::GameObject& bottom = hero.GetScene().CreateObject("ClimbRayBottom", &hero);
+    bottom.GetTransform().SetLocalPosition({0.0f, def.capsuleHeight * 0.28f, front});
+    climb.topRayObject.Set(&top);
+    climb.bottomRayObject.Set(&bottom);
+}
+
+// The laser beam: a thin red trigger box of its own (not under the hero's body, so what it touches is
+// reported to the beam alone), stretched from the eyes to the aim point while it fires.
+void AddLaserEyes(Engine::GameObject& hero, App::Player::LaserEyesController& eyesController) {
+    Engine::Scene& scene = hero.GetScene();
+    auto* rig = hero.GetComponent<Content::HumanoidRig>();
+    Engine::GameObject* head = rig ? rig->Bone(Engine::HumanBone::Head) : nullptr;
+    Engine::GameObject& eyes = scene.CreateObject("Eyes", head ? head : &hero);
+    eyes.GetTransform().SetLocalPosition(head ? Engine::Vec3(0.0f, 0.06f, 0.12f) : Engine::Vec3(0.0f, 1.65f, 0.15f));
+    eyesController.eyes.Set(&eyes);
+
+    Engine::GameObject& beam = scene.CreateObject("HeroLaser");
+    auto& rb = beam.AddComponent<Engine::Rigidbody>();
+    rb.SetIsKinematic(true);
+    rb.SetUseGravity(false);
+    auto& box = beam.AddComponent<Engine::BoxCollider>();
+    box.SetIsTrigger(true);
+    auto& l = beam.AddComponent<App::Player::laser>();
+    Engine::GameObject& visual = scene.CreateObject("Beam", &beam);
+    visual.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Box, Engine::Material::Colored(1.0f, 0.1f, 0.05f));
+    l.visual.Set(&visual);
+    l.SetLength(1.0f);
+    beam.SetActive(false);
+    eyesController.laser.Set(&beam);
+}
+
+// Speed lines: white streaks flowing back past the hero; the mount is turned along the velocity.
+void AddSpeedLines(Engine::GameObject& hero, App::Player::SpeedParticlesManager& manager) {
+    Engine::Scene& scene = hero.GetScene();
+    Engine::GameObject& mount = scene.CreateObject("SpeedLinesMount", &hero);
+    mount.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    Engine::GameObject& lines = scene.CreateObject("SpeedLines", &mount);
+    lines.GetTransform().SetLocalPosition({0.0f, 0.0f, 3.0f});
+    lines.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    auto& p = lines.AddComponent<Engine::ParticleSystem>();
+    p.startLifetime = 0.35f;
+    p.startSpeed = 18.0f;
+    p.startSize = 0.06f;
+    p.endSizeFactor = 0.5f;
+    p.startColor = Engine::Vec4(1.0f, 1.0f, 1.0f, 0.8f);
+    p.endColor = Engine::Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    p.emissionRate = 160.0f;
+    p.coneAngle = 14.0f;
+    p.maxParticles = 200;
+    p.additive = true;
+    lines.SetActive(false);
+    manager.partiklyAir.Set(&lines);
+}
+
 }  // namespace
 
 void BuildHero(Engine::GameObject& root) {
@@ -148,9 +212,14 @@ void BuildHero(Engine::GameObject& root) {
     AddGuns(root);
     root.AddComponent<ShotController>();
     root.AddComponent<GrenadeThrowController>();
-    root.AddComponent<ClimbController>();
+    AddClimbRays(root, root.AddComponent<ClimbController>(), def);
     root.AddComponent<RopeController>();
-    root.AddComponent<FlyController>();
+    // Flight forces for the hero's 75 kg body: about 20 m/s level at full stick, 10 m/s up, under the
+    // flight drag of 1/s.
+    auto& fly = root.AddComponent<FlyController>();
+    fly.upForce = 750.0f;
+    fly.downForce = 1500.0f;
+    fly.horizontalForce = 1500.0f;
     root.AddComponent<WeaponInventory>().pickUpClip = Engine::AudioClipLibrary::Find("gun/pickup");
     root.AddComponent<CharacterModesHandler>();
     root.AddComponent<PlayerController>();
@@ -167,6 +236,8 @@ void BuildHero(Engine::GameObject& root) {
         shots->rightHandIkTarget.Set(root.FindChild("RightHandIKTarget"));
     }
     AddFightAndRopeParts(root);
+    AddLaserEyes(root, root.AddComponent<LaserEyesController>());
+    AddSpeedLines(root, root.AddComponent<SpeedParticlesManager>());
 }
 
 void RegisterHero(Engine::TemplateRegistry& templates) { templates.Register(HeroTemplatePath, BuildHero); }

@@ -30,7 +30,7 @@ struct Action {
     std::string_view verticalAxis;  // sticks only
 };
 namespace C = App::Controls;
-constexpr std::array<Action, 11> Actions{{
+constexpr std::array<Action, 13> Actions{{
     {"Move", JoystickName, C::HorizontalJoystick, C::VerticalJoystick},
     {"Turn the camera", C::CameraPad, C::Horizontal, C::Vertical},
     {"Jump", C::JumpButton, C::JumpButton, {}},
@@ -42,6 +42,8 @@ constexpr std::array<Action, 11> Actions{{
     {"Fly", C::FlyButton, C::FlyButton, {}},
     {"Fly up", C::FlyUpButton, C::FlyUpButton, {}},
     {"Fly down", C::FlyDownButton, C::FlyDownButton, {}},
+    {"Fire the laser eyes (hold)", C::LaserEyes, C::LaserEyes, {}},
+    {"Climb a wall: push forward against it", JoystickName, C::VerticalJoystick, {}},
 }};
 
 std::string KeyWords(Key k) {
@@ -184,6 +186,13 @@ std::string ControlsHelp(const Engine::InputBindings& bindings, const Engine::On
         std::string inputs;
         if (!a.verticalAxis.empty()) {
             inputs = StickInputs(bindings, a);
+        } else if (const Engine::AxisBinding* axis = App::Controls::IsAxis(a.control) ? FindAxis(bindings, a.control) : nullptr) {
+            // One direction of an axis: its positive inputs.
+            std::vector<std::string> words;
+            for (const InputRef& r : axis->positive) AddOnce(words, PlayerInputName(r));
+            if (axis->analog.size() > 0 && axis->analog[0].kind == InputRef::Kind::PadAxis)
+                AddOnce(words, PlayerInputName(axis->analog[0]));
+            inputs = Joined(words, ", ");
         } else if (const Engine::ButtonBinding* b = FindButton(bindings, a.control)) {
             std::vector<std::string> words;
             for (const InputRef& r : b->inputs) AddOnce(words, PlayerInputName(r));

@@ -107,7 +107,10 @@ void CharacterControl::Move(Engine::Vec3 move, bool crouch, bool jump) {
     if (m_IsGrounded) HandleGroundedMovement(crouch, jump);
     else HandleAirborneMovement();
     if (!optimizedForAI) {
-        if (m_IsGrounded) KeepOnGround();
+        // A body with its gravity off (flying, climbing) is not held to the ground.
+        if (m_IsGrounded) {
+            if (const Engine::Rigidbody* rb = m_Rigidbody.Get(); !rb || rb->UseGravity()) KeepOnGround();
+        }
         else StopAtGround();
     }
     UpdateAnimator(local);
@@ -131,7 +134,8 @@ void CharacterControl::HandleAirborneMovement() {
     const Engine::Vec3 g = physics ? physics->Gravity() : Engine::Vec3(0.0f, -9.81f, 0.0f);
     // The extra gravity is an acceleration, so that the total in the air is m_GravityMultiplier world
     // gravities whatever the body's mass (as a plain force it would vanish on a 75 kg hero).
-    rb->AddForce(g * m_GravityMultiplier - g, Engine::ForceMode::Acceleration);
+    // With the body's gravity off (flight, climbing) there is no gravity to multiply.
+    if (rb->UseGravity()) rb->AddForce(g * m_GravityMultiplier - g, Engine::ForceMode::Acceleration);
     const Engine::Vec3 localVelocity = GetTransform().InverseTransformDirection(rb->Velocity());
     if (localVelocity.z < 1.0f)
         rb->AddForce(GetTransform().Forward() * maxAirborneMoveForce * m_ForwardAmount, Engine::ForceMode::Force);

@@ -37,6 +37,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <functional>
 #include <memory>
 
 namespace HeroTest {
@@ -91,7 +92,10 @@ struct World {
     Engine::Rigidbody* body = nullptr;
     Engine::Animator* animator = nullptr;
 
-    explicit World(bool withClimb = true) {
+    // controllerJson: the animator controller; beforeModes: adds components the mode components look up
+    // at creation (energy, ray placements).
+    explicit World(bool withClimb = true, const char* controllerJson = ControllerJson,
+                   const std::function<void(Engine::GameObject&)>& beforeModes = {}) {
         Engine::Tag::Define(App::Tags::Player);
         controls = &Engine::TouchControls::Of(world);
         world.GetOrAddSystem<Engine::PhysicsWorld>();
@@ -120,7 +124,7 @@ struct World {
         capsule.SetHeight(1.8f);
         capsule.SetRadius(0.35f);
         capsule.SetCenter({0.0f, 0.9f, 0.0f});
-        animator = &h.AddComponent<Engine::Animator>(Engine::AnimatorController::Parse(ControllerJson, "hero-test.json"));
+        animator = &h.AddComponent<Engine::Animator>(Engine::AnimatorController::Parse(controllerJson, "hero-test.json"));
         anim = &h.AddComponent<App::Player::Definition::PlayerAnimatorHandler>();
         locomotion = &h.AddComponent<App::Player::CharacterControl>();
         locomotion->optimizedForAI = false;
@@ -130,6 +134,7 @@ struct World {
         locomotion->m_StepInterval = 0.5f;
         locomotion->m_FootstepSounds = {"footstep0", "footstep1", "footstep2"};
         h.AddComponent<App::Util::Health>();
+        if (beforeModes) beforeModes(h);
         walker = &world.CreateObject("AI", &h).AddComponent<FakeWalker>();
         walker->SetEnabled(false);
         navigator = &h.AddComponent<App::Player::PlayerNavigator>();
