@@ -102,6 +102,7 @@ void RegisterHeroStateDump() {
         if (auto* eyes = hero->GetComponent<App::Player::LaserEyesController>()) {
             out.Set("hero/laser/firing", eyes->Running());
             out.Set("hero/laser/armed", eyes->min);
+            out.Set("hero/laser/aim", eyes->AimPoint());
         }
         if (auto* energy = hero->GetComponent<App::Util::EnergyScript>()) {
             energy->Init();

@@ -6,10 +6,6 @@
 #include "game/player/CharacterControl.h"
 #include "game/player/PlayerAnimatorHandler.h"
 
-#if __has_include("game/core/IPanels.h")
-#include "game/core/IPanels.h"
-#define SC_FLY_HAS_PANELS 1
-#endif
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -43,15 +39,10 @@ void FlyController::OnCreate() {
 }
 
 void FlyController::ShowPanel(bool flying) {
-#ifdef SC_FLY_HAS_PANELS
-    auto* panels = ServiceLocator::Get<IPanels>(false);
-    if (!panels) return;
-    if (flying) panels->ShowPanel(GUI::PanelType::Flying);
-    else if (panels->CompareActivePanel(GUI::PanelType::Flying)) panels->ShowPanel(GUI::PanelType::Game);
-#else
-    // The panel switch is not part of this build yet; flight works without it.
+    // The Flying panel: shown at the start of a flight, and the game panel again at its end if the
+    // Flying panel is still the one showing. Panels are switched through the scene's panel service,
+    // which this build does not have yet; flight works the same without it.
     (void)flying;
-#endif
 }
 
 void FlyController::Run() {

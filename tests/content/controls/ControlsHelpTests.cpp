@@ -46,22 +46,26 @@ TEST(ControlsHelp, ListsWhatThePlayerCanDoInPlayerWords) {
                              "Turn the camera: arrow keys, controller right stick, the mouse with the right mouse "
                              "button held\n",
                              "Jump: Space, controller A\n", "Attack: left mouse button, controller right trigger\n",
-                             "Kick: K, controller B\n"})
+                             "Kick: K, controller B\n", "Fly: T, controller left stick press\n",
+                             "Fly up: Space, Z, controller right bumper\n",
+                             "Fly down: Left Ctrl, X, controller left bumper\n",
+                             "Fire the laser eyes (hold): right mouse button, L, controller right stick press\n",
+                             "Climb a wall: push forward against it: W, controller left stick\n"})
         EXPECT_NE(help.find(line), std::string::npos) << "missing " << line << "in\n" << help;
     // Internal names, and the modes that are not in the game yet, stay out.
     for (const char* word : {"oci", "Joystick", "Button", "kick:", "Key:", "Pad:", "vehicle", "rope", "grenade",
-                             "Fly", "Shopping", "Garage", "Steer"})
+                             "Shopping", "Garage", "Steer"})
         EXPECT_EQ(help.find(word), std::string::npos) << word << " in\n" << help;
 }
 
 // A dormant button that wakes (its mode arrived) joins the list, and a hidden panel's control leaves it.
 TEST(ControlsHelp, FollowsWhichControlsAreLive) {
     HelpFixture f;
-    ASSERT_EQ(f.Help().find("Fly:"), std::string::npos);
-    f.kit.SetButtonVisible("FlyButton", true);
+    ASSERT_EQ(f.Help().find("Swing on the rope:"), std::string::npos);
+    f.kit.SetButtonVisible("RopeButton", true);
     f.Frame();
     f.Frame();
-    EXPECT_NE(f.Help().find("Fly: T, controller left stick press\n"), std::string::npos) << f.Help();
+    EXPECT_NE(f.Help().find("Swing on the rope: R, controller X\n"), std::string::npos) << f.Help();
     f.world.FindByName("JumpButton")->SetActive(false);
     EXPECT_EQ(f.Help().find("Jump:"), std::string::npos) << f.Help();
 }

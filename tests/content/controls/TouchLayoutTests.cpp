@@ -184,7 +184,7 @@ TEST(TouchLayoutTest, DormantButtonsDoNotDrawOrTakeTouchesButTheKitKeepsTheirNam
             ++dormant;
         }
     }
-    EXPECT_EQ(dormant, 8);  // In/Out and the pedals too: they show near a car and at its wheel
+    EXPECT_EQ(dormant, 5);  // In/Out and the pedals too: they show near a car and at its wheel
     for (const char* shown : {"JumpButton", "AttackButton", "kick"})
         EXPECT_TRUE(f.kit.IsButtonVisible(shown)) << shown;
 
