@@ -1,6 +1,7 @@
 #include "game/player/FlyController.h"
 
 #include "game/core/EnergyScript.h"
+#include "game/core/IPanels.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
 #include "game/player/CharacterControl.h"
@@ -39,10 +40,11 @@ void FlyController::OnCreate() {
 }
 
 void FlyController::ShowPanel(bool flying) {
-    // The Flying panel: shown at the start of a flight, and the game panel again at its end if the
-    // Flying panel is still the one showing. Panels are switched through the scene's panel service,
-    // which this build does not have yet; flight works the same without it.
-    (void)flying;
+    // The Flying panel while flying; at the end the game panel again, if the Flying one still shows.
+    auto* panels = ServiceLocator::Get<IPanels>(false);
+    if (!panels) return;
+    if (flying) panels->ShowPanel(GUI::PanelType::Flying);
+    else if (panels->CompareActivePanel(GUI::PanelType::Flying)) panels->ShowPanel(GUI::PanelType::Game);
 }
 
 void FlyController::Run() {

@@ -25,6 +25,7 @@
 
 #include "game/core/Health.h"
 #include "game/core/NavmeshWalkerTypes.h"
+#include "game/core/ServiceLocator.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -154,6 +155,12 @@ struct World {
         modes = &h.AddComponent<App::Player::CharacterModesHandler>();
         controller = &h.AddComponent<App::Player::PlayerController>();
         world.FlushCreations();
+        // The registry's player model asks for the pick-up collector and the monitor, which this hero
+        // does not carry; its complaint is expected here.
+        {
+            Engine::LogCapture expected;
+            App::ServiceLocator::Init();
+        }
     }
 
     // One frame of input: the kit's frame starts, the script writes, the world ticks.
