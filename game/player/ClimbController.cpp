@@ -136,7 +136,8 @@ void ClimbController::Control(float verticalAxis) {
     // 6: face the wall, move along it, keep pressed to it.
     const Engine::Vec3 flatNormal(hit.normal.x, 0.0f, hit.normal.z);
     const float flatLen = std::sqrt(flatNormal.x * flatNormal.x + flatNormal.z * flatNormal.z);
-    if (!hitCleared && flatLen > 1e-4f) {
+    const RopeController* rope = ropeController.Get();
+    if (!(rope && rope->FixingRotation()) && !hitCleared && flatLen > 1e-4f) {
         const Engine::Vec3 facing = -flatNormal / flatLen;
         GetTransform().SetRotation(Engine::LookRotation(facing));
         if (Engine::Rigidbody* b = body.Get()) {

@@ -36,8 +36,14 @@ void SpeedParticlesManager::OnPhysicsStep() {
         return;
     }
     if (const RopeController* rope = ropeController.Get(); rope && rope->Running()) {
-        // The rope reports no pull speed of its own yet, so the lines stay hidden on it.
-        Show(false);
+        const float len = glm::length(rope->particleDir);
+        if (rope->CurrentSpeed() > RopeSpeed && len > 1e-4f) {
+            if (Engine::Transform* parent = effect->GetTransform().Parent())
+                parent->SetRotation(Engine::LookRotation(rope->particleDir / len));
+            Show(true);
+        } else {
+            Show(false);
+        }
         return;
     }
     if (const FlyController* fly = flyController.Get()) targetMag = fly->Running() ? FlyingMag : FallingMag;
