@@ -42,7 +42,7 @@ constexpr std::array<ButtonLayout, 13> Buttons{{
     // the handbrake).
     {"VehicleForwardButton", "Gas", {-330.0f, 500.0f}, 80.0f, false},
     {"VehicleBackButton", "Brake", {-180.0f, 520.0f}, 80.0f, false},
-    {"oci", "Laser", {-430.0f, 520.0f}, 80.0f, true},
+    {"oci", "Laser", {-170.0f, 405.0f}, 80.0f, true},
 }};
 
 constexpr float JoystickDiameter = 230.0f;

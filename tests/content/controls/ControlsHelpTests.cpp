@@ -65,7 +65,7 @@ TEST(ControlsHelp, FollowsWhichControlsAreLive) {
     f.kit.SetButtonVisible("RopeButton", true);
     f.Frame();
     f.Frame();
-    EXPECT_NE(f.Help().find("Swing on the rope: R, controller X\n"), std::string::npos) << f.Help();
+    EXPECT_NE(f.Help().find("Swing on the rope: E, controller X\n"), std::string::npos) << f.Help();
     f.world.FindByName("JumpButton")->SetActive(false);
     EXPECT_EQ(f.Help().find("Jump:"), std::string::npos) << f.Help();
 }
