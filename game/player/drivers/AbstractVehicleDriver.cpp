@@ -11,10 +11,12 @@
 #include "game/player/hideDistance.h"
 #include "game/player/drivers/VehicleHandleSensor.h"
 #include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/CarSounds.h"
 #include "game/vehicles/DoorReservator.h"
 #include "game/vehicles/VehicleComponents.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -130,6 +132,9 @@ void AbstractVehicleDriver::SetVehicled(bool vehicled, Vehicles::VehicleComponen
             if (v->driver.Get() == &self) {
                 v->driver = nullptr;
                 if (Vehicles::AIVehicle* ai = v->aiVehicle.Get()) ai->vehicleStatus = VehicleStatus::EmptyOff;
+                // Switched off: the engine falls silent.
+                if (const Vehicles::Car::CarSounds* s = v->carSounds.Get())
+                    if (Engine::AudioSource* a = s->idleEngine.Get()) a->Stop();
             } else if (v->passenger.Get() == &self) {
                 v->passenger = nullptr;
             }

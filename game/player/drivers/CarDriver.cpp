@@ -89,6 +89,9 @@ void CarDriver::SeatBookkeeping() {
     if (ai && ai->Occupied()) return;
     if (ai) ai->vehicleStatus = isPlayer ? VehicleStatus::Player : VehicleStatus::AI;
     v->driver = &Owner();
+    // The engine runs while somebody drives.
+    if (const Vehicles::Car::CarSounds* s = v->carSounds.Get())
+        if (Engine::AudioSource* a = s->idleEngine.Get(); a && a->IsActiveAndEnabled() && !a->IsPlaying()) a->Play();
     if (isPlayer) SwitchToVehicleCamera();
     if (v->Owner().Name() != "stolen") v->Owner().SetName("stolen");
     if (Vehicles::DoorReservator* d = v->doorReservator.Get()) d->ReleaseReservation(&Owner());

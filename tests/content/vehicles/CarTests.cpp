@@ -17,11 +17,13 @@
 #include "game/player/drivers/HelicopterDriver.h"
 #include "game/player/drivers/VehicleHandleSensor.h"
 #include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/CarSounds.h"
 #include "game/vehicles/CarStopper.h"
 #include "game/vehicles/DoorReservator.h"
 #include "game/vehicles/SireneController.h"
 #include "game/vehicles/VehicleComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -159,6 +161,7 @@ TEST(Cars, HeroGetsInAndOut) {
     EXPECT_EQ(y.car->Name(), "stolen");
     EXPECT_FALSE(y.vc->doorReservator->Reserved());  // released once seated
     EXPECT_EQ(y.Camera(), "VehicleCamera");
+    EXPECT_TRUE(y.vc->carSounds->idleEngine->IsPlaying());  // the engine runs while he drives
     EXPECT_LT(glm::length(y.hero->GetTransform().Position() - y.vc->sitPoint->GetTransform().Position()), 0.01f);
     EXPECT_NEAR(Engine::QuatToEuler(y.vc->door->GetTransform().LocalRotation()).y, 0.0f, 0.5f);  // shut
 
@@ -166,6 +169,7 @@ TEST(Cars, HeroGetsInAndOut) {
     ASSERT_TRUE(y.Until([&] { return !y.driver->running; }));
     EXPECT_EQ(y.Status(), VehicleStatus::EmptyOff);
     EXPECT_EQ(y.vc->driver.Get(), nullptr);
+    EXPECT_FALSE(y.vc->carSounds->idleEngine->IsPlaying());
     EXPECT_FALSE(y.vc->doorReservator->Reserved());
     EXPECT_EQ(y.Camera(), "FollowRigCamera");
     EXPECT_EQ(y.hero->Parent(), nullptr);
