@@ -8,6 +8,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 export SDL_AUDIODRIVER=dummy
 # Cache hits across clones of the tree (CI clones it afresh each run).
 export CCACHE_BASEDIR="$PWD"
+# Three builds of a growing tree: room for all of them, so that a second run hits the cache throughout.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 start=$(date +%s)
 
 echo "== ci build"
