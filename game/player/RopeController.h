@@ -60,8 +60,8 @@ public:
     Engine::Handle<Engine::GameObject> bodyCenter;
     float rotationSpeed = 100.0f;  // degrees per second of the body-rotation fixes
     // At a steep Climbable wall the pull hands over to climbing (RopeResult.targetReached). Off, the pull
-    // ends in the landing roll there as anywhere else: for a body whose climber cannot take a wall over.
-    bool handOverToClimbing = false;
+    // ends in the landing roll there as anywhere else (a body without a climber).
+    bool handOverToClimbing = true;
     Engine::Handle<Engine::Rigidbody> rb;
     Engine::Handle<Definition::PlayerAnimatorHandler> animatorHandler;
     Engine::Handle<RagdollHelper> ragdoll;

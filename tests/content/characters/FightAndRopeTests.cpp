@@ -6,6 +6,7 @@
 #include "game/core/GunType.h"
 #include "game/core/Health.h"
 #include "game/player/ShotController.h"
+#include "game/player/ClimbController.h"
 #include "game/player/FightController.h"
 #include "game/player/PlayerAnimatorHandler.h"
 #include "game/player/RagdollHelper.h"
@@ -241,9 +242,11 @@ Engine::RaycastHit WallHit(Arena& a) {
     return hit;
 }
 
-TEST(Rope, PullsTheHeroToTheWallAndEndsInTheRoll) {
+TEST(Rope, PullsTheHeroToASteepClimbableWallAndHandsOverToClimbing) {
     Arena a;
     auto* body = a.hero->GetComponent<Engine::Rigidbody>();
+    auto* climb = a.hero->GetComponent<App::Player::ClimbController>();
+    ASSERT_TRUE(climb);
     const Engine::RaycastHit hit = WallHit(a);
     ASSERT_TRUE(hit.collider);
     ASSERT_NEAR(hit.distance, 11.0f, 0.01f);
@@ -259,8 +262,26 @@ TEST(Rope, PullsTheHeroToTheWallAndEndsInTheRoll) {
     EXPECT_FALSE(a.rope->Running());
     EXPECT_LT(frames, 100) << "11 m in under 2 s";
     EXPECT_GT(top, 45.0f) << "a far target starts at about 50 m/s";
-    EXPECT_TRUE(body->UseGravity());
     EXPECT_LT(a.Position().z, -4.0f);
+    EXPECT_TRUE(climb->Running()) << "the wall is climbed from where the rope ended";
+    EXPECT_FALSE(a.handler->Roll());
+    a.Run(1.5f);
+    EXPECT_TRUE(climb->Running()) << "still on the wall once the body has turned upright";
+    EXPECT_FALSE(a.rope->FixingRotation());
+}
+
+// A point on the floor ends the pull in the landing roll, which plays once.
+TEST(Rope, APullToTheFloorEndsInTheRoll) {
+    Arena a;
+    auto* body = a.hero->GetComponent<Engine::Rigidbody>();
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(a.world.GetOrAddSystem<Engine::PhysicsWorld>().Raycast(
+        a.Position() + Vec3(0.0f, 1.6f, 0.0f), Vec3(0.0f, -1.6f, 9.0f), hit, 100.0f, App::Layers::Mask(App::Layers::Ground)));
+    a.rope->Run(hit);
+    int frames = 0;
+    for (; frames < 200 && a.rope->Running(); ++frames) a.Tick();
+    EXPECT_FALSE(a.rope->Running());
+    EXPECT_TRUE(body->UseGravity());
     bool rolled = false;
     for (int i = 0; i < 30; ++i) {
         a.Tick();
@@ -268,6 +289,7 @@ TEST(Rope, PullsTheHeroToTheWallAndEndsInTheRoll) {
     }
     EXPECT_TRUE(rolled);
     EXPECT_FALSE(a.handler->Roll()) << "the roll plays once";
+    EXPECT_FALSE(a.hero->GetComponent<App::Player::ClimbController>()->Running());
 }
 
 TEST(Rope, ASecondPressLetsGo) {
