@@ -8,6 +8,8 @@
 #include "game/player/PlayerAnimatorHandler.h"
 #include "game/player/RagdollHelper.h"
 #include "game/player/ShotController.h"
+#include "game/vehicles/VehicleComponents.h"
+#include "game/vehicles/VehicleType.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -132,16 +134,26 @@ void FightController::OnKick() {
     if (RagdollHelper* ragdoll = victim.GetComponent<RagdollHelper>()) ragdoll->AddForceBodyLife(KickRagdollStrength);
     if (victim.CompareTag(Tags::Vehicle)) {
         target->ApplyDamage(kickDamage * VehicleKickFactor, DamageTypes::Punch, &Owner());
-        // A motorbike would lose its rider here too; motorbikes carry no rider bundle yet.
+        // A motorbike also loses its rider.
+        if (const auto* bundle = victim.GetComponent<Vehicles::VehicleComponents>(); bundle && bundle->type == Vehicles::VehicleType::Bike)
+            ThrowRiderOff(victim);
         return;
     }
     target->ApplyDamage(kickDamage, DamageTypes::Punch, &Owner());
 }
 
 void FightController::ThrowRiderOff(Engine::GameObject& vehicle) {
-    // Bicycles and gyroboards take no damage from a kick; their rider is thrown off. The rider bundle of
-    // street two-wheelers does not exist yet, so there is no rider to find and nothing more happens.
-    (void)vehicle;
+    // Bicycles and gyroboards take no damage from a kick; their rider is thrown off and takes it.
+    auto* bundle = vehicle.GetComponent<Vehicles::VehicleComponents>();
+    Engine::GameObject* rider = bundle ? bundle->driver.Get() : nullptr;
+    if (!rider) return;
+    RagdollHelper* ragdoll = rider->GetComponent<RagdollHelper>();
+    bundle->KickOffCurrentDriver(false);
+    Engine::Vec3 away = rider->GetTransform().Position() - GetTransform().Position();
+    away.y = 0.0f;
+    if (ragdoll) ragdoll->SetRagdollVelocity(Engine::SafeNormalize(away, GetTransform().Forward()) * RiderThrowSpeed);
+    if (auto* riderHealth = rider->GetComponent<Util::Health>())
+        riderHealth->ApplyDamage(kickDamage, DamageTypes::Punch, &Owner());
 }
 
 void FightController::OffKick() {

@@ -6,6 +6,8 @@
 #include "game/core/GunType.h"
 #include "game/core/Health.h"
 #include "game/player/ShotController.h"
+#include "game/vehicles/VehicleComponents.h"
+#include "game/vehicles/VehicleType.h"
 #include "game/player/ClimbController.h"
 #include "game/player/FightController.h"
 #include "game/player/PlayerAnimatorHandler.h"
@@ -185,6 +187,32 @@ TEST(FightHits, AKickAtACarDeals150AndPushesIt) {
     a.Run(0.6f);
     EXPECT_GE(a.events->offKicks, 1);
     EXPECT_EQ(a.fight->attackZone->GetTransform().LocalScale(), a.fight->attackZoneNormalScale);
+}
+
+// A kicked bicycle takes nothing; its rider is thrown off at 20 m/s away from the hero and takes 100.
+TEST(FightHits, AKickThrowsABicycleRiderOff) {
+    Arena a;
+    App::Util::Health* rider = a.Dummy(3.0f, "Rider");
+    Engine::GameObject& bike = a.world.CreateObject("Bicycle");
+    bike.SetTag(App::Tags::Bicycle);
+    bike.GetTransform().SetPosition(a.Position() + Vec3(0.0f, 0.0f, 0.7f));
+    auto& frame = bike.AddComponent<Engine::BoxCollider>();
+    frame.SetSize({0.3f, 1.0f, 0.6f});
+    frame.SetCenter({0.0f, 0.5f, 0.0f});
+    auto* bikeHealth = &bike.AddComponent<App::Util::Health>();
+    auto& bundle = bike.AddComponent<App::Vehicles::VehicleComponents>();
+    bundle.type = App::Vehicles::VehicleType::Bicycle;
+    bundle.driver.Set(&rider->Owner());
+    a.Run(0.1f);
+    auto* ragdoll = rider->Owner().GetComponent<App::Player::RagdollHelper>();
+    ragdoll->SetRagdolled(true);
+    for (int i = 0; i < 40 && a.events->kicks == 0; ++i) a.Tick(false, true);
+    ASSERT_EQ(a.events->kicks, 1);
+    EXPECT_FLOAT_EQ(bikeHealth->GetCurrentHealthNumeric(), bikeHealth->maxHealth);
+    EXPECT_FLOAT_EQ(rider->GetCurrentHealthNumeric(), 900.0f);
+    auto* hips = ragdoll->pelvis.Get()->GetComponent<Engine::Rigidbody>();
+    EXPECT_NEAR(hips->Velocity().z, 20.0f, 0.5f) << "away from the hero, who faces +Z";
+    EXPECT_NEAR(hips->Velocity().x, 0.0f, 0.5f);
 }
 
 // A pooled person put away since the zone last saw him is not hit.
