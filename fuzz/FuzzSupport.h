@@ -12,6 +12,10 @@ namespace Fuzz {
 void Quiet();
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 
+// Well-formed UTF-8 by the table of well-formed byte sequences (no overlongs, no surrogates, nothing past
+// U+10FFFF); the targets' own check, kept apart from the readers they test.
+bool IsUtf8(std::string_view s);
+
 inline std::string_view Text(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
