@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!doc.Error().empty());
         return 0;
     }
+    // A NUL byte never ends the text early.
+    FUZZ_CHECK(Fuzz::Text(data, size).find('\0') == std::string_view::npos);
     // Walk the document without recursion, reading every value every way.
     std::vector<std::pair<JsonValue, int>> stack{{doc.Root(), 0}};
     for (int visited = 0; !stack.empty() && visited < 4096; ++visited) {

@@ -250,6 +250,10 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string sourceName, 
     d.source = sourceName;
     if (text.size() > maxBytes) {
         d.error = "larger than " + std::to_string(maxBytes) + " bytes";
+    } else if (text.find('\0') != std::string_view::npos) {
+        // JSON has no raw NUL, and the parser would take one for the end of the text and accept whatever
+        // damage or extra data follows it.
+        d.error = "not valid JSON (a NUL byte)";
     } else if (NestingDepth(text) > MaxDepth) {
         d.error = "nested deeper than " + std::to_string(MaxDepth) + " levels";
     } else {

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <string>
 
 using namespace Engine;
 
@@ -109,11 +110,18 @@ TEST(JsonTest, BadInputNeverThrows) {
         EXPECT_FALSE(doc.Ok()) << text;
         EXPECT_EQ(doc.Root()["a"].Int(4), 4);
     }
+    // A NUL byte is no end of the text: what follows it is not skipped.
+    using namespace std::string_literals;
+    for (const std::string& text : {"{\"a\":1}\0"s, "{\"a\":1}\0\xff garbage"s, "[1]\0]"s, "\0{\"a\":1}"s}) {
+        auto doc = JsonDocument::Parse(text, "nul.json");
+        EXPECT_FALSE(doc.Ok()) << text.size();
+        EXPECT_EQ(doc.Root()["a"].Int(4), 4);
+    }
     std::string bigText(100, ' ');
     bigText.push_back('1');
     auto big = JsonDocument::Parse(bigText, "big.json", 10);
     EXPECT_FALSE(big.Ok());
-    EXPECT_GE(log.Count(LogLevel::Error), 7);
+    EXPECT_GE(log.Count(LogLevel::Error), 11);
     auto missing = JsonDocument::LoadFile("/nonexistent/file.json");
     EXPECT_FALSE(missing.Ok());
 }
