@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!doc.Error().empty());
         return 0;
     }
-    // A NUL byte never ends the text early.
-    FUZZ_CHECK(Fuzz::Text(data, size).find('\0') == std::string_view::npos);
+    // Only zeros follow a NUL byte of an accepted text: nothing is skipped unread.
+    if (const size_t nul = Fuzz::Text(data, size).find('\0'); nul != std::string_view::npos)
+        FUZZ_CHECK(Fuzz::Text(data, size).find_first_not_of('\0', nul) == std::string_view::npos);
     // Walk the document without recursion, reading every value every way.
     std::vector<std::pair<JsonValue, int>> stack{{doc.Root(), 0}};
     for (int visited = 0; !stack.empty() && visited < 4096; ++visited) {

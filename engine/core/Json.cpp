@@ -250,10 +250,11 @@ JsonDocument JsonDocument::Parse(std::string_view text, std::string sourceName, 
     d.source = sourceName;
     if (text.size() > maxBytes) {
         d.error = "larger than " + std::to_string(maxBytes) + " bytes";
-    } else if (text.find('\0') != std::string_view::npos) {
-        // JSON has no raw NUL, and the parser would take one for the end of the text and accept whatever
-        // damage or extra data follows it.
-        d.error = "not valid JSON (a NUL byte)";
+    } else if (const size_t nul = text.find('\0');
+               nul != std::string_view::npos && text.find_first_not_of('\0', nul) != std::string_view::npos) {
+        // The parser takes a NUL for the end of the text. A zero-filled tail may end it; anything else
+        // after a NUL is damage or smuggled data that would be skipped unread.
+        d.error = "not valid JSON (data after a NUL byte)";
     } else if (NestingDepth(text) > MaxDepth) {
         d.error = "nested deeper than " + std::to_string(MaxDepth) + " levels";
     } else {

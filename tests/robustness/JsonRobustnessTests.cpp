@@ -125,8 +125,9 @@ TEST(JsonRobustness, NamedHostileTexts) {
         {"overlong UTF-8", "[\"\xC0\xAF\"]", false},
         {"raw control character", std::string("[\"a\x01") + "b\"]", false},
         // The reader stops at a NUL byte: a zero-filled tail after a complete document is ignored, one
-        // inside an unfinished document leaves it unfinished.
-        {"NUL after the value", std::string("[1]\0[2]", 7), true},
+        // inside an unfinished document leaves it unfinished, and other data after one is refused.
+        {"zero-filled tail", std::string("[1]\0\0\0", 6), true},
+        {"data after a NUL", std::string("[1]\0[2]", 7), false},
         {"NUL inside the value", std::string("[1,\0 2]", 7), false},
         {"trailing garbage", "{} x", false},
         {"unclosed 100k arrays", std::string(100000, '['), false},
