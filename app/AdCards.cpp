@@ -99,7 +99,9 @@ void AdCardView::Install(Engine::World& world) {
             return;
         }
         using CK = Kovra::DesktopStorePeer::CardKind;
-        v->Show(card.kind == CK::Video ? Kind::Video : card.kind == CK::Banner ? Kind::Banner : Kind::Native,
+        v->Show(card.kind == CK::Video    ? Kind::Video
+                : card.kind == CK::Banner ? Kind::Banner
+                                          : Kind::Native,
                 std::move(finished));
     });
 }

@@ -1,7 +1,7 @@
 #include "app/CommandLineValues.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -69,7 +69,8 @@ CLI::Option* AddUnsignedOption(CLI::App& cli, const std::string& name, uint64_t&
                 uint64_t m = 0;
                 bool negative = false;
                 std::string problem;
-                if (!ParseWholeNumber(text, 0, highest, m, negative, problem)) throw CLI::ValidationError(name, problem);
+                if (!ParseWholeNumber(text, 0, highest, m, negative, problem))
+                    throw CLI::ValidationError(name, problem);
                 target = m;
             },
             description)

@@ -3,14 +3,14 @@
 #include "engine/core/Console.h"
 #include "engine/core/World.h"
 #include "engine/input/InputPlayer.h"
-#include "engine/platform/PlatformCommands.h"
 #include "engine/physics/PhysicsCommands.h"
+#include "engine/platform/PlatformCommands.h"
 #include "game/core/CoreCommands.h"
 #include "game/core/ObjectsStateDump.h"
+#include "game/economy/SaveCommands.h"
 #include "game/gui/GuiCommands.h"
 #include "game/player/BodyCommands.h"
 #include "game/player/PlayerCommands.h"
-#include "game/economy/SaveCommands.h"
 #include "game/publisher/PublisherCommands.h"
 
 #include <fmt/format.h>

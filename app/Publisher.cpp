@@ -12,7 +12,6 @@
 #include "game/publisher/LocalClock.h"
 #include "game/publisher/PublisherStateDump.h"
 
-
 namespace App::Main {
 
 namespace {

@@ -4,10 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include "content/city/CityGenerator.h"
+#include "content/controls/ControlsHelp.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/GamepadSource.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/KeyboardMouseSource.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchControls.h"
+#include "engine/navigation/NavDebugDraw.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -18,14 +26,6 @@
 #include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsDebugDraw.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/navigation/NavDebugDraw.h"
-#include "engine/navigation/NavigationWorld.h"
-#include "content/city/CityGenerator.h"
-#include "content/controls/ControlsHelp.h"
-#include "engine/input/OnScreenControls.h"
 
 #include <fmt/format.h>
 
@@ -38,7 +38,6 @@
 #include <thread>
 
 namespace App::Main {
-
 
 namespace {
 
@@ -56,10 +55,12 @@ std::string ScreenshotPath(const std::string& dataDir) {
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
     localtime_r(&t, &tm);
-    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    int ms =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     char stamp[64];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    return (std::filesystem::path(dataDir) / "screenshots" / fmt::format("smallcity-{}-{:03d}.png", stamp, ms)).string();
+    return (std::filesystem::path(dataDir) / "screenshots" / fmt::format("smallcity-{}-{:03d}.png", stamp, ms))
+        .string();
 }
 
 // The help text (F1): what the player can do now and with which inputs, then the window's own keys.
@@ -75,14 +76,16 @@ void AddDebugViews(Engine::World& world, unsigned views) {
     auto& reg = Engine::RenderRegistry::Of(world);
     if (views & DebugPhysics) {
         if (auto* physics = world.GetSystem<Engine::PhysicsWorld>())
-            for (const auto& l : Engine::CollectDebugLines(*physics)) reg.AddDebugLine(l.from, l.to, Vec4(l.color, 1.0f));
+            for (const auto& l : Engine::CollectDebugLines(*physics))
+                reg.AddDebugLine(l.from, l.to, Vec4(l.color, 1.0f));
     }
     if (views & DebugNavmesh) {
         if (auto* nav = world.GetSystem<Engine::NavigationWorld>()) {
             Engine::NavDebugDraw dd;
             if (const Engine::NavMesh* mesh = nav->GetNavMesh()) dd.AddMesh(*mesh);
             dd.AddAgents(*nav);
-            for (const auto& t : dd.triangles) reg.AddDebugTriangle(t.a, t.b, t.c, Vec4(Vec3(t.color), std::min(t.color.a, 0.5f)));
+            for (const auto& t : dd.triangles)
+                reg.AddDebugTriangle(t.a, t.b, t.c, Vec4(Vec3(t.color), std::min(t.color.a, 0.5f)));
             for (const auto& l : dd.lines) reg.AddDebugLine(l.a, l.b, l.color);
         }
     }
@@ -152,7 +155,8 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
             Engine::Log::Error("Input bindings: '{}' is not a control of the game; its keys do nothing.", b.control);
     for (const Engine::AxisBinding& a : bindings.axes)
         if (!kit.IsDeclaredAxis(a.control))
-            Engine::Log::Error("Input bindings: '{}' is not a control axis of the game; its keys do nothing.", a.control);
+            Engine::Log::Error("Input bindings: '{}' is not a control axis of the game; its keys do nothing.",
+                               a.control);
     Engine::KeyboardMouseSource keyboard(kit, bindings);
     std::map<int, std::unique_ptr<Engine::GamepadSource>> pads;
     Engine::UiSystem& ui = Engine::UiSystem::Of(world);
@@ -319,9 +323,9 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
         ov.AddUiDrawList(ui.BuildDrawList(), font, static_cast<float>(h));
         if (showStats) {
             const Engine::FrameStats& st = renderer->Stats();  // the previous frame's
-            std::string text = fmt::format("{:.1f} ms (worst {:.1f})  cap {}\n{} draw calls  {} objects  {} culled  {} tris",
-                                           times.Average(), times.Worst(), cap, st.drawCalls + st.overlayDrawCalls,
-                                           st.objects, st.culled, st.triangles);
+            std::string text = fmt::format(
+                "{:.1f} ms (worst {:.1f})  cap {}\n{} draw calls  {} objects  {} culled  {} tris", times.Average(),
+                times.Worst(), cap, st.drawCalls + st.overlayDrawCalls, st.objects, st.culled, st.triangles);
             Vec2 size = font.Loaded() ? Vec2(460.0f, 60.0f) : Vec2(0.0f);
             ov.AddRect(Vec2(8.0f, 8.0f), size, Vec4(0, 0, 0, 0.6f));
             ov.AddText(&font, text, Vec2(14.0f, 12.0f), 18.0f, Vec4(1, 1, 0.6f, 1));
@@ -331,7 +335,8 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
             float top = showStats ? 76.0f : 8.0f;
             int lines = 1 + static_cast<int>(std::count(helpText.begin(), helpText.end(), '\n'));
             float lineH = font.Loaded() ? font.LineHeight(Engine::Font::QuantizeSize(16.0f)) : 0.0f;
-            ov.AddRect(Vec2(8.0f, top), Vec2(std::min(static_cast<float>(w) - 16.0f, 720.0f), lineH * static_cast<float>(lines) + 12.0f),
+            ov.AddRect(Vec2(8.0f, top),
+                       Vec2(std::min(static_cast<float>(w) - 16.0f, 720.0f), lineH * static_cast<float>(lines) + 12.0f),
                        Vec4(0, 0, 0, 0.7f));
             ov.AddText(&font, helpText, Vec2(14.0f, top + 6.0f), 16.0f, Vec4(1, 1, 1, 1));
         }
@@ -372,6 +377,5 @@ int RunWindowed(const WindowOptions& o, Engine::World& world, const WindowHooks&
     store.Commit();
     return rc;
 }
-
 
 }  // namespace App::Main

@@ -2,37 +2,37 @@
 // The windowed run of the game: opens the window, feeds the keyboard, mouse, game controllers and touch
 // screen into the touch-controls kit and the UI, runs World::Tick once per frame, draws, and handles the
 // desktop keys (F1 help, F3 frame-time overlay, F4 frame cap 30/60, F5-F7 debug views, F11 fullscreen,
-// F12 screenshot, backquote the developer console). Losing the window focus pauses the game (no frame runs) and mutes its sound; regaining
-// it restores both as they were.
+// F12 screenshot, backquote the developer console). Losing the window focus pauses the game (no frame runs) and mutes
+// its sound; regaining it restores both as they were.
 #include <functional>
 #include <string>
 
 namespace Engine {
 class World;
 class Renderer;
-}
+}  // namespace Engine
 
 namespace App::Main {
 
 struct WindowOptions {
-    int width = 1280;   // window size, screen units
+    int width = 1280;  // window size, screen units
     int height = 720;
     bool fullscreen = false;
-    bool hidden = false;         // no visible window (tests)
+    bool hidden = false;  // no visible window (tests)
     bool vsync = false;
-    int frameCap = 0;            // 30 or 60; 0 = the saved setting ("FrameRateCap", default 60)
-    std::string dataDir;         // the player's data folder (F12 screenshots go to its screenshots/)
+    int frameCap = 0;     // 30 or 60; 0 = the saved setting ("FrameRateCap", default 60)
+    std::string dataDir;  // the player's data folder (F12 screenshots go to its screenshots/)
     std::string title = "Small City";
     // --screenshot FILE --screenshot-at N: write frame N (1 = the first frame) to FILE and exit. Frames
     // then run with a fixed length of 1 / frame cap, so frame N shows the same moment on every machine.
     std::string screenshotFile;
     int screenshotAt = 0;
-    int maxFrames = 0;           // stop after this many frames (0 = until the window closes)
-    bool showHelp = false;       // start with the F1 help shown
-    bool showFrameStats = false; // start with the F3 overlay shown
-    bool showConsole = false;    // start with the developer console open
-    std::string exec;            // console commands run before the first frame (their results show in it)
-    unsigned debugViews = 0;     // start with debug views on: 1 physics shapes, 2 navmesh, 4 road graph
+    int maxFrames = 0;            // stop after this many frames (0 = until the window closes)
+    bool showHelp = false;        // start with the F1 help shown
+    bool showFrameStats = false;  // start with the F3 overlay shown
+    bool showConsole = false;     // start with the developer console open
+    std::string exec;             // console commands run before the first frame (their results show in it)
+    unsigned debugViews = 0;      // start with debug views on: 1 physics shapes, 2 navmesh, 4 road graph
     // 1: the on-screen controls stay shown whatever device was used last, 0: they show after a touch and
     // hide after a key, the mouse or a game controller; -1: the saved setting (TouchControlsAlwaysShownKey).
     // 0 and 1 are saved.

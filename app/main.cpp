@@ -9,6 +9,7 @@
 #include "app/Scenes.h"
 #include "app/Windowed.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
@@ -22,13 +23,12 @@
 #include "engine/platform/DeploymentSettings.h"
 #include "engine/platform/PreferenceCommitter.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/audio/AudioSystem.h"
 
 #include <memory>
 #include <optional>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -130,17 +130,20 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "always"}));
     cli.add_flag("--show-help", o.showHelp, "Start with the controls list (F1) shown");
     cli.add_flag("--show-fps", o.showFps, "Start with the frame-time overlay (F3) shown");
-    AddIntOption(cli, "--debug-views", o.debugViews, 0, 7, "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)");
+    AddIntOption(cli, "--debug-views", o.debugViews, 0, 7,
+                 "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)");
     cli.add_flag("--console", o.console, "Start with the developer console (backquote) open");
     cli.add_option("--exec", o.exec, "Console commands to run once the scene has loaded (\"give money 100; save\")");
     cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
-    AddIntOption(cli, "--screenshot-at", o.screenshotAt, 1, 1'000'000'000, "Frame of the --screenshot image (1 = first)");
+    AddIntOption(cli, "--screenshot-at", o.screenshotAt, 1, 1'000'000'000,
+                 "Frame of the --screenshot image (1 = first)");
     App::Main::AddPathOption(cli, "--store-peer", o.storePeer,
                              "Store peer file: how the stand-in for the device's store answers (docs/store-peer.md)");
     cli.add_option("--clock", o.clock, "Start the local clock at this moment, e.g. 2026-12-23T06:59");
     std::vector<std::string> prefsArgs;
-    CLI::App* prefs = cli.add_subcommand("prefs", "Read and edit the preference store: dump | get KEY | "
-                                                  "set KEY int|float|string VALUE | delete KEY");
+    CLI::App* prefs = cli.add_subcommand("prefs",
+                                         "Read and edit the preference store: dump | get KEY | "
+                                         "set KEY int|float|string VALUE | delete KEY");
     prefs->add_option("args", prefsArgs, "The command and its arguments")->expected(0, -1);
     App::Main::AddPathOption(*prefs, "--data-dir", o.dataDir, "Folder of the player's data");
     prefs->allow_extras();

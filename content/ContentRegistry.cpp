@@ -7,8 +7,8 @@
 #include "content/props/PropTemplates.h"
 #include "content/scenes/CityScene.h"
 #include "content/scenes/ScenePanels.h"
-#include "content/vehicles/CrashTestBlock.h"
 #include "content/scenes/TestScene.h"
+#include "content/vehicles/CrashTestBlock.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "content/weapons/WeaponTemplates.h"
 

@@ -41,7 +41,8 @@ void CheckConsistent(const AnimatorController& c) {
             for (const TransitionDef& t : s.transitions) transitionOk(t);
         }
         for (const TransitionDef& t : l.anyStateTransitions) transitionOk(t);
-        for (const StateMachineDef& m : l.machines) FUZZ_CHECK(m.defaultState == -1 || In(m.defaultState, l.states.size()));
+        for (const StateMachineDef& m : l.machines)
+            FUZZ_CHECK(m.defaultState == -1 || In(m.defaultState, l.states.size()));
     }
 }
 

@@ -58,8 +58,8 @@ struct Vendor {
 std::array<Vendor, 5> Table() {
     std::array<Vendor, 5> t{Vendor{100}, Vendor{200}, Vendor{300}, Vendor{400}, Vendor{500}};
     for (int e : {1, 2, 5, 8}) t[0].handles[e] = t[1].handles[e] = true;  // OPPO, vivo
-    for (int e : {1, 2, 5, 7, 8}) t[2].handles[e] = true;                  // Huawei
-    for (int e : {1, 2, 5, 7}) t[3].handles[e] = t[4].handles[e] = true;   // Ohayoo, Xiaomi
+    for (int e : {1, 2, 5, 7, 8}) t[2].handles[e] = true;                 // Huawei
+    for (int e : {1, 2, 5, 7}) t[3].handles[e] = t[4].handles[e] = true;  // Ohayoo, Xiaomi
     return t;
 }
 
@@ -197,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto* helper = game.world->FindObjectOfType<Kovra::CommonSDKHelper>()) FUZZ_CHECK(helper->msgQueue.empty());
     for (const Vendor& v : table) {
         VendorSDKComponent* c = VendorAt(v.base);
-        c->ADInitCallback = c->GameCenterCallback = c->ADVideoCallback = c->LoginCallback =
-            c->ADInsterVideoCallback = nullptr;
+        c->ADInitCallback = c->GameCenterCallback = c->ADVideoCallback = c->LoginCallback = c->ADInsterVideoCallback =
+            nullptr;
     }
     return 0;
 }

@@ -16,15 +16,13 @@ void Quiet();
 // U+10FFFF); the targets' own check, kept apart from the readers they test.
 bool IsUtf8(std::string_view s);
 
-inline std::string_view Text(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 }  // namespace Fuzz
 
-#define FUZZ_CHECK(cond)                                       \
-    do {                                                       \
-        if (!(cond)) ::Fuzz::Fail(#cond, __FILE__, __LINE__);  \
+#define FUZZ_CHECK(cond)                                      \
+    do {                                                      \
+        if (!(cond)) ::Fuzz::Fail(#cond, __FILE__, __LINE__); \
     } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

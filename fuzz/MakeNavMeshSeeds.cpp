@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::string path = std::string(argv[1]) + "/" + s.name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
     }
     return 0;

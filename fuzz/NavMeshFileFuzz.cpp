@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const NavMeshHit near = mesh->RandomPointNear(p, 6.0f, random);
         if (near.hit) FUZZ_CHECK(Finite(near.position));
     }
-    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}, std::pair{Vec3(a.x, a.y, b.z), Vec3(b.x, b.y, a.z)}}) {
+    for (const auto& [from, to] :
+         {std::pair{a, b}, std::pair{b, a}, std::pair{Vec3(a.x, a.y, b.z), Vec3(b.x, b.y, a.z)}}) {
         const NavMeshPath path = mesh->CalculatePath(from, to);
         for (const Vec3& c : path.corners) FUZZ_CHECK(Finite(c));
         const NavMeshHit ray = mesh->Raycast(from, to);

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     split.push_back(cur);
-    if (const auto stored = StringArrayCodec::Encode(split, "fuzz")) FUZZ_CHECK(StringArrayCodec::Decode(*stored, "fuzz") == split);
+    if (const auto stored = StringArrayCodec::Encode(split, "fuzz"))
+        FUZZ_CHECK(StringArrayCodec::Decode(*stored, "fuzz") == split);
     return 0;
 }

@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const struct {
         int32_t channel;
         const char* key;
-    } channels[] = {{PlatformMessage::PLATFORM_EDITOR, "hw"}, {PlatformMessage::PLATFORM_OPPO, "oppo"},
-                    {PlatformMessage::PLATFORM_VIVO, "vivo"}, {PlatformMessage::PLATFORM_HUAWEI, "hw"},
+    } channels[] = {{PlatformMessage::PLATFORM_EDITOR, "hw"},
+                    {PlatformMessage::PLATFORM_OPPO, "oppo"},
+                    {PlatformMessage::PLATFORM_VIVO, "vivo"},
+                    {PlatformMessage::PLATFORM_HUAWEI, "hw"},
                     {PlatformMessage::PLATFORM_XiaoMi, "hw"}};
     bool anyAccepted = false;
     for (const auto& c : channels) {

@@ -81,7 +81,8 @@ void AnimateBusyCrowd(benchmark::State& state) {
         ++frame;
         for (size_t i = 0; i < animators.size(); ++i) {
             Animator* a = animators[i];
-            a->SetFloat("Forward", 0.5f + 0.5f * static_cast<float>((frame + static_cast<int>(i)) % 60) / 60.0f, 0.1f, 1.0f / 60.0f);
+            a->SetFloat("Forward", 0.5f + 0.5f * static_cast<float>((frame + static_cast<int>(i)) % 60) / 60.0f, 0.1f,
+                        1.0f / 60.0f);
             if ((frame + static_cast<int>(i)) % 30 == 0)
                 a->CrossFadeInFixedTime((frame / 30) % 2 ? "Base Layer.FightIdle" : "Base Layer.Grounded", 0.2f);
             if ((frame + static_cast<int>(i)) % 45 == 0) a->SetTrigger("ThrowGrenade");

@@ -24,9 +24,8 @@ void FrameOver(benchmark::State& state) {
     for (int i = 0; i < count; ++i) world.CreateObject("o").AddComponent<C>();
     for (int i = 0; i < 3; ++i) world.Tick(Frame);  // creation and first runs out of the way
     for (auto _ : state) world.Tick(Frame);
-    state.counters["per_component"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameIdleComponents(benchmark::State& state) { FrameOver<Idle>(state); }

@@ -52,9 +52,11 @@ CityMesh MakeCity() {
         uint32_t base = static_cast<uint32_t>(m.vertices.size());
         for (int i = 0; i < 8; ++i)
             m.vertices.push_back({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
-        const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                      {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (auto& f : faces) {
-            m.indices.insert(m.indices.end(), {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
+            m.indices.insert(m.indices.end(),
+                             {base + f[0], base + f[1], base + f[2], base + f[0], base + f[2], base + f[3]});
         }
     };
     for (int bz = -2; bz <= 2; ++bz)
@@ -67,11 +69,14 @@ CityMesh MakeCity() {
 
 // Cars on the streets (x = -25 + 50 k lanes), characters on the pavements beside them.
 Vec3 CarStart(int i) { return {-100.0f + 50.0f * (i % 5) + 4.0f * ((i / 5) % 2), 1.0f, -110.0f + 6.0f * (i / 10)}; }
-Vec3 CharacterStart(int i) { return {-90.0f + 50.0f * (i % 5) + 2.0f * ((i / 5) % 4), 1.0f, -110.0f + 2.5f * (i / 20)}; }
+Vec3 CharacterStart(int i) {
+    return {-90.0f + 50.0f * (i % 5) + 2.0f * ((i / 5) % 4), 1.0f, -110.0f + 2.5f * (i / 20)};
+}
 float CarSteer(int i) { return 0.3f + 0.05f * (i % 5); }
 constexpr float CarAccel = 0.5f;
 
-const Vec3 WheelMounts[4] = {{-0.8f, -0.05f, 1.3f}, {0.8f, -0.05f, 1.3f}, {-0.8f, -0.05f, -1.3f}, {0.8f, -0.05f, -1.3f}};
+const Vec3 WheelMounts[4] = {
+    {-0.8f, -0.05f, 1.3f}, {0.8f, -0.05f, 1.3f}, {-0.8f, -0.05f, -1.3f}, {0.8f, -0.05f, -1.3f}};
 constexpr float WheelRadius = 0.35f, WheelRest = 0.4f, CarMass = 1200.0f, CharacterMass = 70.0f;
 
 // ---------------------------------------------------------------- our layer
@@ -217,7 +222,8 @@ struct RawScene {
         gContactAddedCallback = &RawSmooth;
         cityObject = std::make_unique<btCollisionObject>();
         cityObject->setCollisionShape(cityShape.get());
-        cityObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        cityObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                      btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         cityObject->forceActivationState(ISLAND_SLEEPING);  // as our layer keeps static colliders
         world.setForceUpdateAllAabbs(false);
         world.addCollisionObject(cityObject.get(), btBroadphaseProxy::StaticFilter,

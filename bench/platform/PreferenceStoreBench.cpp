@@ -49,8 +49,7 @@ std::vector<std::string> SaveKeys() {
             keys.push_back(player + ">garage" + std::to_string(g) + "|Param:" + p);
     for (const char* gun : {"Pistol", "Revolver", "Cq16", "Qk47", "Carbine", "Shotgun", "Minigun", "Rpg",
                             "Flamethrower", "Grenade", "Molotov"})
-        for (const char* p : {"buyed", "ammo", "ammoReserve"})
-            keys.push_back(player + ">Gun@" + gun + "|Param:" + p);
+        for (const char* p : {"buyed", "ammo", "ammoReserve"}) keys.push_back(player + ">Gun@" + gun + "|Param:" + p);
     return keys;
 }
 

@@ -45,9 +45,11 @@ void BuildBoxField(World& world, int count) {
     for (int i = 0; i < count; ++i) {
         GameObject& o = world.CreateObject("Box");
         int cx = i % cols, cz = i / cols;
-        o.GetTransform().SetPosition(Vec3(static_cast<float>(cx - cols / 2) * 2.5f, 0.5f, 10.0f + static_cast<float>(cz) * 2.5f));
+        o.GetTransform().SetPosition(
+            Vec3(static_cast<float>(cx - cols / 2) * 2.5f, 0.5f, 10.0f + static_cast<float>(cz) * 2.5f));
         o.GetTransform().SetEulerAngles(Vec3(0.0f, static_cast<float>(i * 7 % 360), 0.0f));
-        o.AddComponent<MeshRenderer>(box, Material::Colored(static_cast<float>(cx) / 50.0f, 0.4f, static_cast<float>(cz) / 40.0f));
+        o.AddComponent<MeshRenderer>(
+            box, Material::Colored(static_cast<float>(cx) / 50.0f, 0.4f, static_cast<float>(cz) / 40.0f));
     }
     GameObject& sun = world.CreateObject("Sun");
     sun.GetTransform().SetEulerAngles(Vec3(50.0f, 30.0f, 0.0f));
@@ -77,7 +79,12 @@ void BM_InstancedBoxes2000_1280x720(benchmark::State& state) {
     state.counters["triangles"] = r->Stats().triangles;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_InstancedBoxes2000_1280x720)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InstancedBoxes2000_1280x720)
+    ->ArgName("shadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same boxes moving every frame: world tick, transform updates and the instance upload.
 void BM_InstancedBoxes2000Moving_1280x720(benchmark::State& state) {

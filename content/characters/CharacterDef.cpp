@@ -13,8 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tag.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Content::Characters {

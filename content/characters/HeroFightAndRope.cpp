@@ -42,7 +42,8 @@ Engine::AudioClipPtr SlapClip() {
         noise ^= noise >> 17;
         noise ^= noise << 5;
         const float n = static_cast<float>(noise) / 2147483648.0f - 1.0f;
-        s[i] = 0.9f * (0.55f * n * std::exp(-t * 60.0f) + 0.6f * std::sin(2.0f * Pi * 95.0f * t) * std::exp(-t * 25.0f));
+        s[i] =
+            0.9f * (0.55f * n * std::exp(-t * 60.0f) + 0.6f * std::sin(2.0f * Pi * 95.0f * t) * std::exp(-t * 25.0f));
     }
     auto clip = std::make_shared<Engine::AudioClip>(name, rate, std::move(s));
     Engine::AudioClipLibrary::Register(clip);
@@ -131,7 +132,8 @@ void RegisterFightAndRopeStateDump() {
     Engine::RegisterStateDump("hero/fight", [](Engine::World& world, Engine::StateDumpSink& out) {
         Engine::GameObject* hero = world.FindWithTag(App::Tags::Player);
         if (!hero) return;
-        if (auto* fight = hero->GetComponent<App::Player::FightController>()) out.Set("hero/fight/stance", fight->Running());
+        if (auto* fight = hero->GetComponent<App::Player::FightController>())
+            out.Set("hero/fight/stance", fight->Running());
         if (auto* rope = hero->GetComponent<App::Player::RopeController>()) {
             out.Set("hero/rope/active", rope->Running());
             out.Set("hero/rope/target", rope->TargetPoint());

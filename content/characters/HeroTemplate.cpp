@@ -11,37 +11,37 @@
 #include "game/core/Resetor.h"
 #include "game/core/Tags.h"
 #include "game/economy/Armor.h"
+#include "game/economy/PlayerSaveEntity.h"
 #include "game/gui/CameraBehaviours.h"
 #include "game/gui/CameraManager.h"
 #include "game/gui/PlayerCamera.h"
 #include "game/gui/SimpleFollowCamera.h"
-#include "game/vehicles/VehicleSensor.h"
 #include "game/player/AccelerationJoystick.h"
 #include "game/player/CharacterModesHandler.h"
 #include "game/player/ClimbController.h"
 #include "game/player/FightController.h"
 #include "game/player/FlyController.h"
-#include "game/player/ItemsCollector.h"
-#include "game/economy/PlayerSaveEntity.h"
 #include "game/player/GunIKMappingsAsset.h"
+#include "game/player/ItemsCollector.h"
+#include "game/vehicles/VehicleSensor.h"
 
-#include "game/player/LaserEyesController.h"
-#include "game/player/SpeedParticlesManager.h"
+#include "game/ai/NavmeshWalker.h"
 #include "game/player/GrenadeThrowController.h"
+#include "game/player/LaserEyesController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLoader.h"
-#include "game/player/PlayerNavigator.h"
 #include "game/player/PlayerMonitor.h"
-#include "game/player/drivers/VehicleHandleSensor.h"
-#include "game/ai/NavmeshWalker.h"
+#include "game/player/PlayerNavigator.h"
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
+#include "game/player/SpeedParticlesManager.h"
 #include "game/player/WeaponInventory.h"
 #include "game/player/drivers/BicycleDriver.h"
 #include "game/player/drivers/BikeDriver.h"
 #include "game/player/drivers/CarDriver.h"
 #include "game/player/drivers/GyroboardDriver.h"
 #include "game/player/drivers/HelicopterDriver.h"
+#include "game/player/drivers/VehicleHandleSensor.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -49,16 +49,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
-#include "engine/physics/RaycastHit.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/render/Camera.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -78,10 +78,10 @@ Engine::GameObject* AddArmorVest(Engine::GameObject& hero) {
     Engine::GameObject& vest = hero.GetScene().CreateObject("ArmorVest", chest);
     vest.SetLayer(hero.Layer());
     vest.GetTransform().SetLocalPosition(shape.center);
-    const Engine::Vec3 size = shape.kind == BoneShapeKind::Capsule
-                                  ? Engine::Vec3(shape.size.x * 2.0f, std::max(shape.size.y, shape.size.x * 2.0f),
-                                                 shape.size.x * 2.0f)
-                                  : shape.size;
+    const Engine::Vec3 size =
+        shape.kind == BoneShapeKind::Capsule
+            ? Engine::Vec3(shape.size.x * 2.0f, std::max(shape.size.y, shape.size.x * 2.0f), shape.size.x * 2.0f)
+            : shape.size;
     auto& r = vest.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Box,
                                                       Engine::Material::Colored(0.2f, 0.24f, 0.16f));
     r.localScale = size * 1.18f;
@@ -94,7 +94,8 @@ Engine::GameObject* AddArmorVest(Engine::GameObject& hero) {
 void AddGuns(Engine::GameObject& root) {
     Engine::World& world = root.GetWorld();
     Engine::GameObject* hand = nullptr;
-    if (auto* rig = root.GetComponentInChildren<Content::HumanoidRig>(true)) hand = rig->Bone(Engine::HumanBone::RightHand);
+    if (auto* rig = root.GetComponentInChildren<Content::HumanoidRig>(true))
+        hand = rig->Bone(Engine::HumanBone::RightHand);
     Engine::GameObject& holder = world.CreateObject("Guns", hand ? hand : &root);
     holder.GetTransform().SetLocalPosition(hand ? Engine::Vec3(0.0f, -0.04f, 0.02f) : Engine::Vec3(0.2f, 1.3f, 0.3f));
     for (App::GunType type : App::SaveSystem::PlayerSaveEntity::GunTypes) {

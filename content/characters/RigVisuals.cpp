@@ -47,7 +47,9 @@ std::shared_ptr<const Engine::Mesh> MeshOf(const BoneShape& s) {
     switch (s.kind) {
         case BoneShapeKind::Box: mesh = Engine::Mesh::MakeBox(s.size); break;
         case BoneShapeKind::Sphere: mesh = Engine::Mesh::MakeSphere(s.size.x, 12, 8); break;
-        case BoneShapeKind::Capsule: mesh = Engine::Mesh::MakeCapsule(s.size.x, std::max(s.size.y, 2.0f * s.size.x), 10, 4); break;
+        case BoneShapeKind::Capsule:
+            mesh = Engine::Mesh::MakeCapsule(s.size.x, std::max(s.size.y, 2.0f * s.size.x), 10, 4);
+            break;
     }
     cache[key] = mesh;
     return mesh;
@@ -71,8 +73,9 @@ void AddRigVisuals(Engine::GameObject& character, const RigColors& colors) {
             Engine::Vec3 axis = Engine::SafeNormalize(s.axis, Engine::WorldUp());
             Engine::Vec3 c = glm::cross(Engine::WorldUp(), axis);
             float d = glm::dot(Engine::WorldUp(), axis);
-            Engine::Quat q = glm::length(c) < 1e-5f ? (d > 0 ? Engine::QuatIdentity() : Engine::AngleAxis(180.0f, Engine::WorldRight()))
-                                                  : Engine::AngleAxis(std::acos(std::clamp(d, -1.0f, 1.0f)) * Engine::Rad2Deg, c);
+            Engine::Quat q = glm::length(c) < 1e-5f
+                                 ? (d > 0 ? Engine::QuatIdentity() : Engine::AngleAxis(180.0f, Engine::WorldRight()))
+                                 : Engine::AngleAxis(std::acos(std::clamp(d, -1.0f, 1.0f)) * Engine::Rad2Deg, c);
             v.GetTransform().SetLocalRotation(q);
         }
         v.AddComponent<Engine::MeshRenderer>(MeshOf(s), Engine::Material::Colored(ColorOf(bone, colors)));

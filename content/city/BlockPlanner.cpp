@@ -112,11 +112,11 @@ private:
     CityLayout& c;
     Engine::Random& r;
     float hw = 6.5f, pw = 4.0f, kerbSide = 10.5f;
-    std::vector<Vec3> samples;      // street centre lines every metre
+    std::vector<Vec3> samples;  // street centre lines every metre
     std::vector<Rect> blocks;
     int blocksPerRow = 5;
-    std::vector<Rect> reserved;     // specials, their yards and zones: no plain building or furniture
-    std::vector<int> openBlocks;    // blocks kept free of plain buildings
+    std::vector<Rect> reserved;   // specials, their yards and zones: no plain building or furniture
+    std::vector<int> openBlocks;  // blocks kept free of plain buildings
     Rect parkRect, plazaRect;
 
     const Rect& Block(int bi, int bj) const { return blocks[static_cast<size_t>(bj * blocksPerRow + bi)]; }
@@ -250,11 +250,13 @@ private:
             reserved.push_back(pad.Shrunk(-12.0f));
             Surface s;
             s.kind = SurfaceKind::Helipad;
-            Vec3 q[4] = {{pad.x0, 0.04f, pad.z0}, {pad.x1, 0.04f, pad.z0}, {pad.x1, 0.04f, pad.z1}, {pad.x0, 0.04f, pad.z1}};
+            Vec3 q[4] = {
+                {pad.x0, 0.04f, pad.z0}, {pad.x1, 0.04f, pad.z0}, {pad.x1, 0.04f, pad.z1}, {pad.x0, 0.04f, pad.z1}};
             for (int i = 0; i < 4; ++i) s.corners[i] = q[i];
             c.surfaces.push_back(s);
             // The "H" painted on the pad.
-            const Rect marks[3] = {{pc.x - 5.0f, pc.z - 6.0f, pc.x - 3.5f, pc.z + 6.0f}, {pc.x + 3.5f, pc.z - 6.0f, pc.x + 5.0f, pc.z + 6.0f},
+            const Rect marks[3] = {{pc.x - 5.0f, pc.z - 6.0f, pc.x - 3.5f, pc.z + 6.0f},
+                                   {pc.x + 3.5f, pc.z - 6.0f, pc.x + 5.0f, pc.z + 6.0f},
                                    {pc.x - 3.5f, pc.z - 0.75f, pc.x + 3.5f, pc.z + 0.75f}};
             for (const Rect& m : marks) {
                 Surface mark;
@@ -273,23 +275,27 @@ private:
 
         Frontage f;
         Candidate k{};
-        Special("Hospital", BuildingUse::Hospital, {{mid + 1, mid - 1, North, 0.0f}, {mid + 1, mid - 1, West, 0.0f}, {mid + 2, mid, South, 0.0f}},
-                38.0f, 22.0f, 16.0f, f, k);
+        Special("Hospital", BuildingUse::Hospital,
+                {{mid + 1, mid - 1, North, 0.0f}, {mid + 1, mid - 1, West, 0.0f}, {mid + 2, mid, South, 0.0f}}, 38.0f,
+                22.0f, 16.0f, f, k);
         AddMarker("HospitalSpawnPosition", "HospitalSpawnPosition", f.At(0.0f, -2.0f), f.Yaw());
         hospitalFront = f;
         hospitalAlong = k.along;
 
-        Special("PoliceStation", BuildingUse::PoliceStation, {{mid - 1, mid - 1, East, 0.0f}, {mid - 1, mid - 1, North, 0.0f}, {mid - 2, mid - 1, East, 0.0f}},
+        Special("PoliceStation", BuildingUse::PoliceStation,
+                {{mid - 1, mid - 1, East, 0.0f}, {mid - 1, mid - 1, North, 0.0f}, {mid - 2, mid - 1, East, 0.0f}},
                 30.0f, 20.0f, 12.0f, f, k);
         AddMarker("PoliceSpawnPosition", "PoliceSpawnPosition", f.At(0.0f, -2.0f), f.Yaw());
 
-        Special("GunShop", BuildingUse::GunShop, {{mid, mid - 1, North, -16.0f}, {mid, mid - 1, West, 0.0f}, {mid, mid - 2, North, 0.0f}},
-                16.0f, 12.0f, 7.0f, f, k);
+        Special("GunShop", BuildingUse::GunShop,
+                {{mid, mid - 1, North, -16.0f}, {mid, mid - 1, West, 0.0f}, {mid, mid - 2, North, 0.0f}}, 16.0f, 12.0f,
+                7.0f, f, k);
         AddZone("GunShopZone", "", f.Area(k.along, 8.0f, -cfg.setback + 0.5f, 2.0f), 3.0f, f.Yaw());
         AddMarker("GunShopItems", "", f.At(k.along, -cfg.setback + 1.0f), f.Yaw());
 
-        Special("ClothesShop", BuildingUse::ClothesShop, {{mid + 1, mid, West, 14.0f}, {mid + 1, mid, South, 0.0f}, {mid + 1, mid + 1, West, 0.0f}},
-                14.0f, 12.0f, 6.0f, f, k);
+        Special("ClothesShop", BuildingUse::ClothesShop,
+                {{mid + 1, mid, West, 14.0f}, {mid + 1, mid, South, 0.0f}, {mid + 1, mid + 1, West, 0.0f}}, 14.0f,
+                12.0f, 6.0f, f, k);
         AddZone("ClothesShopZone", "", f.Area(k.along - 3.0f, 6.0f, -cfg.setback + 0.5f, 2.0f), 3.0f, f.Yaw());
         Vec3 stand = f.At(k.along + 3.0f, -cfg.setback + 1.5f);
         AddMarker("DressStand", "", stand, f.Yaw());
@@ -331,14 +337,16 @@ private:
         g.number = number;
         g.name = fmt::format("Garage {}", number);
         g.yaw = f.Yaw();
-        auto box = [&](float a, float w, float o0, float o1, float y0, float h) { return BoxOf(f.Area(a, w, o0, o1), y0, h); };
+        auto box = [&](float a, float w, float o0, float o1, float y0, float h) {
+            return BoxOf(f.Area(a, w, o0, o1), y0, h);
+        };
         float a = k.along, back = -front - depth;
         g.shell = box(a, width, back, -front, 0.0f, height);
-        g.walls.push_back(box(a, width, back, back + wall, 0.0f, height));                                   // back
-        g.walls.push_back(box(a - width * 0.5f + wall * 0.5f, wall, back, -front, 0.0f, height));            // side
-        g.walls.push_back(box(a + width * 0.5f - wall * 0.5f, wall, back, -front, 0.0f, height));            // side
-        g.walls.push_back(box(a, width, back, -front, height - wall, wall));                                 // roof
-        g.walls.push_back(box(a, width, -front - wall, -front, height - 0.6f, 0.6f - wall));                 // lintel
+        g.walls.push_back(box(a, width, back, back + wall, 0.0f, height));                         // back
+        g.walls.push_back(box(a - width * 0.5f + wall * 0.5f, wall, back, -front, 0.0f, height));  // side
+        g.walls.push_back(box(a + width * 0.5f - wall * 0.5f, wall, back, -front, 0.0f, height));  // side
+        g.walls.push_back(box(a, width, back, -front, height - wall, wall));                       // roof
+        g.walls.push_back(box(a, width, -front - wall, -front, height - 0.6f, 0.6f - wall));       // lintel
         g.door = box(a, width - 2.0f * wall, -front - 0.2f, -front, 0.0f, height - 0.6f);
         // The door slides sideways along its track, in front of the wall beside the garage.
         g.doorOpenPosition = g.door.centre + f.along * (width - 0.2f) + f.out * 0.25f;
@@ -354,8 +362,9 @@ private:
         size_t n = c.streets.size();
         for (int k = 0; k < count; ++k) {
             for (int attempt = 0; attempt < 12; ++attempt) {
-                size_t idx = (static_cast<size_t>(k) * n / static_cast<size_t>(count) + static_cast<size_t>(r.Range(0, 4)) +
-                              static_cast<size_t>(attempt) * 7) % n;
+                size_t idx = (static_cast<size_t>(k) * n / static_cast<size_t>(count) +
+                              static_cast<size_t>(r.Range(0, 4)) + static_cast<size_t>(attempt) * 7) %
+                             n;
                 Polyline line(c.streets[idx].centreLine);
                 float sign = r.Range(0, 2) == 0 ? -1.0f : 1.0f;
                 float s = line.Length() * r.Range(0.35f, 0.65f);
@@ -363,7 +372,8 @@ private:
                 Vec3 waiter = line.OffsetAt(s, sign * (hw + 2.5f));
                 if (Reserved(spot, 3.0f) || Reserved(waiter, 3.0f) || StreetDistance(waiter) < hw + 2.0f) continue;
                 bool crowded = false;
-                for (const TaxiSpotPlace& t : c.taxiSpots) crowded = crowded || glm::distance(t.spotPosition, spot) < 40.0f;
+                for (const TaxiSpotPlace& t : c.taxiSpots)
+                    crowded = crowded || glm::distance(t.spotPosition, spot) < 40.0f;
                 if (crowded) continue;
                 TaxiSpotPlace t;
                 t.name = fmt::format("TaxiSpot {}", c.taxiSpots.size());
@@ -395,8 +405,13 @@ private:
         float cut = lo + (hi - lo) * r.Range(0.35f, 0.65f);
         cut = std::clamp(cut, lo + cfg.minLot, hi - cfg.minLot);
         Rect a = rect, b = rect;
-        if (alongX) { a.x1 = cut; b.x0 = cut; }
-        else { a.z1 = cut; b.z0 = cut; }
+        if (alongX) {
+            a.x1 = cut;
+            b.x0 = cut;
+        } else {
+            a.z1 = cut;
+            b.z0 = cut;
+        }
         Split(a, depth + 1, out);
         Split(b, depth + 1, out);
     }
@@ -409,7 +424,8 @@ private:
                 std::vector<Rect> lots;
                 Split(Block(bi, bj), 0, lots);
                 for (const Rect& lot : lots) {
-                    float sx0 = r.Range(1.5f, 3.5f), sx1 = r.Range(1.5f, 3.5f), sz0 = r.Range(1.5f, 3.5f), sz1 = r.Range(1.5f, 3.5f);
+                    float sx0 = r.Range(1.5f, 3.5f), sx1 = r.Range(1.5f, 3.5f), sz0 = r.Range(1.5f, 3.5f),
+                          sz1 = r.Range(1.5f, 3.5f);
                     Rect foot{lot.x0 + sx0, lot.z0 + sz0, lot.x1 - sx1, lot.z1 - sz1};
                     bool empty = r.Value() < 0.1f;
                     float dist = glm::length(foot.Centre());
@@ -417,7 +433,8 @@ private:
                     float height = std::round((r.Range(7.0f, 20.0f) + t * t * r.Range(10.0f, 62.0f)) * 2.0f) * 0.5f;
                     if (empty || foot.W() < 8.0f || foot.D() < 8.0f) continue;
                     if (Reserved(foot, 2.0f) || StreetDistance(foot) < kerbSide + 1.0f) continue;
-                    Building& b = AddBuilding(fmt::format("Building {}", c.buildings.size()), BuildingUse::Plain, foot, height, index);
+                    Building& b = AddBuilding(fmt::format("Building {}", c.buildings.size()), BuildingUse::Plain, foot,
+                                              height, index);
                     b.notClimb = height > 25.0f && r.Value() < 0.35f;
                     // Some tall blocks carry a narrower tower on their roof.
                     if (height > 20.0f && foot.W() > 14.0f && foot.D() > 14.0f && r.Value() < 0.5f) {
@@ -428,7 +445,8 @@ private:
                         Building tower;
                         tower.name = fmt::format("Building {}", c.buildings.size());
                         tower.box = BoxOf(top, height, towerHeight);
-                        tower.colour = glm::clamp(c.buildings[static_cast<size_t>(base)].colour * 1.08f, Vec3(0.0f), Vec3(1.0f));
+                        tower.colour =
+                            glm::clamp(c.buildings[static_cast<size_t>(base)].colour * 1.08f, Vec3(0.0f), Vec3(1.0f));
                         tower.block = index;
                         tower.standsOn = base;
                         tower.notClimb = c.buildings[static_cast<size_t>(base)].notClimb;
@@ -469,13 +487,19 @@ private:
                     AddProp(PropKind::Lamp, p, YawOf(line.LeftAt(s) * -sign), true);
                 }
                 float mid = len * 0.5f;
-                if (r.Value() < 0.5f) AddProp(PropKind::Hydrant, line.OffsetAt(mid + r.Range(-15.0f, 15.0f), sign * (hw + 0.5f)), 0.0f, true);
-                if (r.Value() < 0.6f) AddProp(PropKind::Bin, line.OffsetAt(mid + r.Range(-20.0f, 20.0f), sign * (hw + 0.8f)), 0.0f, true);
+                if (r.Value() < 0.5f)
+                    AddProp(PropKind::Hydrant, line.OffsetAt(mid + r.Range(-15.0f, 15.0f), sign * (hw + 0.5f)), 0.0f,
+                            true);
+                if (r.Value() < 0.6f)
+                    AddProp(PropKind::Bin, line.OffsetAt(mid + r.Range(-20.0f, 20.0f), sign * (hw + 0.8f)), 0.0f, true);
                 if (r.Value() < 0.4f) {
                     float s = mid + r.Range(-20.0f, 20.0f);
-                    AddProp(PropKind::Bench, line.OffsetAt(s, sign * (hw + pw - 0.6f)), YawOf(line.LeftAt(s) * -sign), true);
+                    AddProp(PropKind::Bench, line.OffsetAt(s, sign * (hw + pw - 0.6f)), YawOf(line.LeftAt(s) * -sign),
+                            true);
                 }
-                if (r.Value() < 0.2f) AddProp(PropKind::Mailbox, line.OffsetAt(mid + r.Range(-20.0f, 20.0f), sign * (hw + 0.7f)), 0.0f, true);
+                if (r.Value() < 0.2f)
+                    AddProp(PropKind::Mailbox, line.OffsetAt(mid + r.Range(-20.0f, 20.0f), sign * (hw + 0.7f)), 0.0f,
+                            true);
             }
         }
         // Park: trees round a lawn, benches on the paths.
@@ -488,7 +512,8 @@ private:
         for (int k = 0; k < 8; ++k) {
             float a = static_cast<float>(k) * 45.0f;
             Vec3 d{std::sin(a * Engine::Deg2Rad), 0.0f, std::cos(a * Engine::Deg2Rad)};
-            c.props.push_back({PropKind::Bench, parkRect.Centre() + d * 14.0f, Engine::Repeat(a + 180.0f, 360.0f), true});
+            c.props.push_back(
+                {PropKind::Bench, parkRect.Centre() + d * 14.0f, Engine::Repeat(a + 180.0f, 360.0f), true});
         }
         // Plaza: a ring of trees and benches round the fountain, bollards along its edge.
         Vec3 pc = plazaRect.Centre();
@@ -517,7 +542,8 @@ private:
             float sign = r.Range(0, 2) == 0 ? -1.0f : 1.0f;
             float s = line.Length() * r.Range(0.25f, 0.75f);
             Vec3 p = line.OffsetAt(s, sign * r.Range(lateralMin, lateralMax));
-            if (StreetDistance(p) < hw + 1.0f || Reserved(p, 1.0f) || InsideBuilding(p, 1.0f) || NearProp(p, 1.5f)) continue;
+            if (StreetDistance(p) < hw + 1.0f || Reserved(p, 1.0f) || InsideBuilding(p, 1.0f) || NearProp(p, 1.5f))
+                continue;
             return p;
         }
         // Never seen with the default layout; the plaza is always free.
@@ -555,7 +581,9 @@ private:
         for (const Building& b : c.buildings)
             if (b.standsOn >= 0) carries[static_cast<size_t>(b.standsOn)] = 1;
         for (size_t i = 0; i < c.buildings.size(); ++i)
-            if (c.buildings[i].use == BuildingUse::Plain && !carries[i] && c.buildings[i].box.halfExtents.y * 2.0f >= 8.0f) roofs.push_back(i);
+            if (c.buildings[i].use == BuildingUse::Plain && !carries[i] &&
+                c.buildings[i].box.halfExtents.y * 2.0f >= 8.0f)
+                roofs.push_back(i);
         int wantRoofs = std::min<int>(9, static_cast<int>(roofs.size()));
         for (int k = 0; k < wantRoofs; ++k) {
             size_t pick = static_cast<size_t>(r.Range(0, static_cast<int>(roofs.size())));
@@ -575,7 +603,9 @@ private:
         for (int k = 0, guard = 0; k < 8 && guard < 2000; ++guard) {
             const Rect& b = blocks[static_cast<size_t>(r.Range(0, static_cast<int>(blocks.size())))];
             Vec3 q{r.Range(b.x0 + 1.0f, b.x1 - 1.0f), 1.0f, r.Range(b.z0 + 1.0f, b.z1 - 1.0f)};
-            if (InsideBuilding(q, 1.0f) || Reserved(q, 1.0f) || StreetDistance(q) < kerbSide + 1.0f || NearProp(q, 2.0f) || !CoinFree(q)) continue;
+            if (InsideBuilding(q, 1.0f) || Reserved(q, 1.0f) || StreetDistance(q) < kerbSide + 1.0f ||
+                NearProp(q, 2.0f) || !CoinFree(q))
+                continue;
             c.coins.push_back(q);
             ++k;
         }
@@ -589,15 +619,21 @@ private:
     void PlaceEdge() {
         // The island ends in a low sea wall; beyond it the sea, with kill zones under its surface.
         float h = c.halfSize, sea = 300.0f;
-        Rect zones[4] = {{-h - sea, -h - sea, h + sea, -h - 0.5f}, {-h - sea, h + 0.5f, h + sea, h + sea},
-                         {-h - sea, -h, -h - 0.5f, h}, {h + 0.5f, -h, h + sea, h}};
+        Rect zones[4] = {{-h - sea, -h - sea, h + sea, -h - 0.5f},
+                         {-h - sea, h + 0.5f, h + sea, h + sea},
+                         {-h - sea, -h, -h - 0.5f, h},
+                         {h + 0.5f, -h, h + sea, h}};
         for (int k = 0; k < 4; ++k) {
             Rect z = zones[k];
-            AddMarker(fmt::format("KillZone {}", k), "", z.Centre() + Vec3(0, -21.0f, 0), 0.0f, {z.W() * 0.5f, 19.0f, z.D() * 0.5f});
+            AddMarker(fmt::format("KillZone {}", k), "", z.Centre() + Vec3(0, -21.0f, 0), 0.0f,
+                      {z.W() * 0.5f, 19.0f, z.D() * 0.5f});
         }
         for (int k = 0; k < 4; ++k) {
             const float t = 0.5f, hgt = 1.0f;
-            Rect w = k == 0 ? Rect{-h, -h, h, -h + t} : k == 1 ? Rect{-h, h - t, h, h} : k == 2 ? Rect{-h, -h + t, -h + t, h - t} : Rect{h - t, -h + t, h, h - t};
+            Rect w = k == 0   ? Rect{-h, -h, h, -h + t}
+                     : k == 1 ? Rect{-h, h - t, h, h}
+                     : k == 2 ? Rect{-h, -h + t, -h + t, h - t}
+                              : Rect{h - t, -h + t, h, h - t};
             c.seaWalls.push_back(BoxOf(w, 0.0f, hgt));
         }
         // Trees along the promenade between the ring road and the sea wall.
@@ -605,7 +641,10 @@ private:
         for (float s = -h + 8.0f; s < h - 8.0f; s += 16.0f)
             for (int side = 0; side < 4; ++side) {
                 float off = (edge + h) * 0.5f + r.Range(-3.0f, 3.0f);
-                Vec3 q = side == 0 ? Vec3(s, 0, -off) : side == 1 ? Vec3(s, 0, off) : side == 2 ? Vec3(-off, 0, s) : Vec3(off, 0, s);
+                Vec3 q = side == 0   ? Vec3(s, 0, -off)
+                         : side == 1 ? Vec3(s, 0, off)
+                         : side == 2 ? Vec3(-off, 0, s)
+                                     : Vec3(off, 0, s);
                 if (StreetDistance(q) > kerbSide + 2.0f) AddTree(q);
             }
     }

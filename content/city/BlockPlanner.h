@@ -10,12 +10,12 @@ namespace Content::City {
 
 class BlockPlanner {
 public:
-    float setback = 4.0f;         // yard between a special building and the pavement, metres
-    float minLot = 17.0f;         // smallest side of a building lot, metres
+    float setback = 4.0f;  // yard between a special building and the pavement, metres
+    float minLot = 17.0f;  // smallest side of a building lot, metres
     int bitcoinCount = 31;
     int taxiSpotCount = 12;
     int pickupCount = 24;
-    float lampSpacing = 30.0f;    // metres along each side of a street
+    float lampSpacing = 30.0f;  // metres along each side of a street
 
     // Needs the streets of StreetPlanner::Plan.
     void Plan(CityLayout& city, Engine::Random& random) const;

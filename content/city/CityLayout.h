@@ -47,7 +47,7 @@ struct Street {
     std::vector<Engine::Vec3> centreLine;  // at road height, from junction centre to junction centre
     float width = 13.0f;                   // metres, kerb to kerb
     int fromJunction = -1, toJunction = -1;
-    int graphPath = -1;                    // the traffic path laid along it
+    int graphPath = -1;  // the traffic path laid along it
 };
 
 enum class BuildingUse : uint8_t { Plain, Hospital, PoliceStation, GunShop, ClothesShop, Garage };
@@ -55,12 +55,12 @@ enum class BuildingUse : uint8_t { Plain, Hospital, PoliceStation, GunShop, Clot
 struct Building {
     std::string name;
     BuildingUse use = BuildingUse::Plain;
-    CityBox box;                  // the whole volume; walls are climbable
+    CityBox box;  // the whole volume; walls are climbable
     Engine::Vec3 colour{0.7f};
-    bool notClimb = false;        // a trigger tagged "notClimb" surrounds its walls
+    bool notClimb = false;  // a trigger tagged "notClimb" surrounds its walls
     int block = -1;
-    int standsOn = -1;            // a tower on the roof of this building (index), or -1 on the ground
-    Engine::Vec3 front{0.0f};     // unit, horizontal: the side facing its street (special buildings), else zero
+    int standsOn = -1;         // a tower on the roof of this building (index), or -1 on the ground
+    Engine::Vec3 front{0.0f};  // unit, horizontal: the side facing its street (special buildings), else zero
 };
 
 enum class PropKind : uint8_t { Lamp, Hydrant, Bench, Bin, Mailbox, Tree, Bollard };
@@ -69,7 +69,7 @@ struct Prop {
     PropKind kind = PropKind::Lamp;
     Engine::Vec3 position{0.0f};  // foot point on the ground
     float yaw = 0.0f;
-    bool breakable = false;       // street furniture that vehicles and kicks knock over
+    bool breakable = false;  // street furniture that vehicles and kicks knock over
 };
 
 // A named place with a tag of the game's table ("" for none). Zones are trigger volumes.
@@ -83,23 +83,23 @@ struct Marker {
 };
 
 struct Garage {
-    int number = 0;                   // garage slot 0..3
+    int number = 0;  // garage slot 0..3
     std::string name;
-    CityBox shell;                    // outer volume
-    std::vector<CityBox> walls;       // back, sides and roof (climbable)
-    CityBox door;                     // closed door slab
-    Engine::Vec3 doorOpenPosition{0}; // where the door stands open (its track's far end)
-    CityBox interior;                 // trigger volume inside
-    CityBox controlZone;              // trigger volume in front of the doors
+    CityBox shell;                     // outer volume
+    std::vector<CityBox> walls;        // back, sides and roof (climbable)
+    CityBox door;                      // closed door slab
+    Engine::Vec3 doorOpenPosition{0};  // where the door stands open (its track's far end)
+    CityBox interior;                  // trigger volume inside
+    CityBox controlZone;               // trigger volume in front of the doors
     Engine::Vec3 vehicleSpawnPosition{0};
-    float yaw = 0.0f;                 // facing out of the doors
+    float yaw = 0.0f;  // facing out of the doors
 };
 
 struct TaxiSpotPlace {
     std::string name;
-    Engine::Vec3 spotPosition{0};     // the visible marker at the kerb
-    Engine::Vec3 waiterPosition{0};   // where the customer stands, on the pavement
-    float waiterYaw = 0.0f;           // facing the road
+    Engine::Vec3 spotPosition{0};    // the visible marker at the kerb
+    Engine::Vec3 waiterPosition{0};  // where the customer stands, on the pavement
+    float waiterYaw = 0.0f;          // facing the road
     bool hospital = false;
 };
 
@@ -113,11 +113,11 @@ struct PickupPlace {
 
 struct CityLayout {
     uint64_t seed = 0;
-    float halfSize = 0.0f;        // the island spans [-halfSize, halfSize] in x and z
+    float halfSize = 0.0f;  // the island spans [-halfSize, halfSize] in x and z
     float roadWidth = 13.0f;
     float pavementWidth = 4.0f;
-    float nodeHeight = 0.5f;      // traffic points above the road
-    float kerbHeight = 0.15f;     // pavement tops above the carriageway (road level is y = 0)
+    float nodeHeight = 0.5f;   // traffic points above the road
+    float kerbHeight = 0.15f;  // pavement tops above the carriageway (road level is y = 0)
 
     std::vector<float> roadLinesX, roadLinesZ;  // centre lines of the grid
     std::vector<Street> streets;
@@ -128,10 +128,10 @@ struct CityLayout {
     std::vector<Garage> garages;
     std::vector<TaxiSpotPlace> taxiSpots;
     std::vector<PickupPlace> pickups;
-    std::vector<Engine::Vec3> coins;             // the bitcoins
-    std::vector<Marker> markers;                 // shops, spawn positions, helipad, kill zones, ...
-    std::vector<Engine::Vec3> heliCircuit;       // closed loop (last point joins the first)
-    std::vector<CityBox> seaWalls;               // the low wall round the island
+    std::vector<Engine::Vec3> coins;        // the bitcoins
+    std::vector<Marker> markers;            // shops, spawn positions, helipad, kill zones, ...
+    std::vector<Engine::Vec3> heliCircuit;  // closed loop (last point joins the first)
+    std::vector<CityBox> seaWalls;          // the low wall round the island
     RoadGraph graph;
 
     const Marker* FindMarker(const std::string& name) const;

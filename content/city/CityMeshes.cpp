@@ -40,9 +40,11 @@ Engine::Material SurfaceMaterial(SurfaceKind kind) {
 
 std::vector<SurfaceMesh> BuildSurfaceMeshes(const CityLayout& city) {
     // Road, junction and crossing share a colour and a batch.
-    auto group = [](SurfaceKind k) { return k == SurfaceKind::Junction || k == SurfaceKind::Crossing ? SurfaceKind::Road : k; };
-    const SurfaceKind kinds[] = {SurfaceKind::Ground, SurfaceKind::Pavement, SurfaceKind::Road, SurfaceKind::LaneMark,
-                                 SurfaceKind::Grass, SurfaceKind::Water, SurfaceKind::Helipad};
+    auto group = [](SurfaceKind k) {
+        return k == SurfaceKind::Junction || k == SurfaceKind::Crossing ? SurfaceKind::Road : k;
+    };
+    const SurfaceKind kinds[] = {SurfaceKind::Ground, SurfaceKind::Pavement, SurfaceKind::Road,   SurfaceKind::LaneMark,
+                                 SurfaceKind::Grass,  SurfaceKind::Water,    SurfaceKind::Helipad};
     std::vector<SurfaceMesh> out;
     for (SurfaceKind kind : kinds) {
         Engine::MeshBuilder b;

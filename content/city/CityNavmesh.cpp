@@ -31,7 +31,8 @@ uint64_t NavmeshKey(const CityLayout& city) {
     Engine::NavBakeSettings s = CityNavSettings();
     h = Mix(h, &layout, sizeof layout);
     h = Mix(h, &version, sizeof version);
-    for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight, s.regionMinSize, s.edgeMaxError})
+    for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
+                    s.regionMinSize, s.edgeMaxError})
         h = Mix(h, &f, sizeof f);
     for (int i : {s.tileSize, s.maxObstacles}) h = Mix(h, &i, sizeof i);
     return h;
@@ -69,7 +70,8 @@ CityNavmeshLoad LoadCityNavmesh(const CityLayout& city, bool bakeWhenMissing) {
         Engine::Log::Error("City: no baked navmesh '{}' found.", name);
         return out;
     }
-    Engine::Log::Warning("City: no baked navmesh '{}' found; baking it now (run the sc_city_navmesh build step).", name);
+    Engine::Log::Warning("City: no baked navmesh '{}' found; baking it now (run the sc_city_navmesh build step).",
+                         name);
     out.mesh = BakeCityNavmesh(city);
     if (out.mesh) out.source = NavmeshSource::Baked;
     return out;

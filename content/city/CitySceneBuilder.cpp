@@ -14,11 +14,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tag.h"
 #include "engine/navigation/NavigationWorld.h"
-#include "engine/platform/SceneRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/SceneRegistry.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
@@ -37,9 +37,15 @@ using Engine::PrimitiveType;
 using Engine::Vec3;
 
 // The tags of the game's table that the city puts on its objects.
-const char* const CityTags[] = {App::Tags::PlayerInitPosition, App::Tags::HospitalSpawnPosition,
-                                App::Tags::PoliceSpawnPosition, App::Tags::HeliGroundCollider, App::Tags::Lamp,
-                                App::Tags::NotClimb, App::Tags::Coin, App::Tags::Money, App::Tags::HealBox,
+const char* const CityTags[] = {App::Tags::PlayerInitPosition,
+                                App::Tags::HospitalSpawnPosition,
+                                App::Tags::PoliceSpawnPosition,
+                                App::Tags::HeliGroundCollider,
+                                App::Tags::Lamp,
+                                App::Tags::NotClimb,
+                                App::Tags::Coin,
+                                App::Tags::Money,
+                                App::Tags::HealBox,
                                 App::Tags::Armor};
 
 // A navmesh read by the scene's preparation step, handed to the next build of the default city.
@@ -80,7 +86,8 @@ private:
     const CityLayout& city;
     GameObject* root = nullptr;
 
-    GameObject& Make(const std::string& name, GameObject* parent, const Vec3& position, float yaw = 0.0f, int layer = LayerDefault) {
+    GameObject& Make(const std::string& name, GameObject* parent, const Vec3& position, float yaw = 0.0f,
+                     int layer = LayerDefault) {
         GameObject& o = scene.CreateObject(name, parent);
         o.GetTransform().SetPositionAndRotation(position, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
         o.SetLayer(layer);
@@ -88,12 +95,14 @@ private:
     }
     GameObject& Group(const std::string& name) { return Make(name, root, Vec3(0.0f)); }
 
-    static void Draw(GameObject& o, PrimitiveType type, const Vec3& scale, const Material& m, const Vec3& offset = Vec3(0.0f)) {
+    static void Draw(GameObject& o, PrimitiveType type, const Vec3& scale, const Material& m,
+                     const Vec3& offset = Vec3(0.0f)) {
         auto& r = o.AddComponent<Engine::MeshRenderer>(type, m);
         r.localScale = scale;
         r.localOffset = offset;
     }
-    static Engine::BoxCollider& Box(GameObject& o, const Vec3& size, bool trigger = false, const Vec3& centre = Vec3(0.0f)) {
+    static Engine::BoxCollider& Box(GameObject& o, const Vec3& size, bool trigger = false,
+                                    const Vec3& centre = Vec3(0.0f)) {
         auto& c = o.AddComponent<Engine::BoxCollider>();
         c.SetSize(size);
         c.SetCenter(centre);
@@ -137,7 +146,8 @@ private:
         GameObject& seabed = Make("Seabed", root, {0.0f, -41.0f, 0.0f}, 0.0f, LayerGround);
         Box(seabed, {2.0f * h + 600.0f, 2.0f, 2.0f * h + 600.0f});
         for (size_t k = 0; k < city.seaWalls.size(); ++k)
-            SolidBox(fmt::format("SeaWall {}", k), root, city.seaWalls[k], LayerDefault, Material::Colored(0.66f, 0.64f, 0.60f));
+            SolidBox(fmt::format("SeaWall {}", k), root, city.seaWalls[k], LayerDefault,
+                     Material::Colored(0.66f, 0.64f, 0.60f));
     }
 
     // The raised pavements as one static mesh on layer Ground: their tops at kerb height and the kerb
@@ -168,11 +178,14 @@ private:
             // A darker roof slab and a band of windows so the boxes read as buildings.
             float height = b.box.halfExtents.y * 2.0f;
             Vec3 size = b.box.halfExtents * 2.0f;
-            Draw(o, PrimitiveType::Box, {size.x + 0.3f, 0.4f, size.z + 0.3f}, Material::Colored(b.colour.r * 0.6f, b.colour.g * 0.6f, b.colour.b * 0.6f), {0.0f, height * 0.5f, 0.0f});
+            Draw(o, PrimitiveType::Box, {size.x + 0.3f, 0.4f, size.z + 0.3f},
+                 Material::Colored(b.colour.r * 0.6f, b.colour.g * 0.6f, b.colour.b * 0.6f),
+                 {0.0f, height * 0.5f, 0.0f});
             if (height > 5.0f && b.name != "Fountain") {
                 Material glass = Material::Colored(0.25f, 0.32f, 0.40f);
                 for (float y = 3.0f; y < height - 1.5f; y += 3.5f)
-                    Draw(o, PrimitiveType::Box, {size.x + 0.06f, 1.2f, size.z + 0.06f}, glass, {0.0f, y - height * 0.5f, 0.0f});
+                    Draw(o, PrimitiveType::Box, {size.x + 0.06f, 1.2f, size.z + 0.06f}, glass,
+                         {0.0f, y - height * 0.5f, 0.0f});
             }
         }
         // Signs on the fronts of the places the player looks for.
@@ -198,14 +211,22 @@ private:
                     sign(b.front * 0.1f + Vec3(0.0f, top - 1.0f, 0.0f), 1.2f, 4.0f, red);
                     break;
                 }
-                case BuildingUse::PoliceStation: sign({0.0f, top, 0.0f}, 2.0f * std::max(h.x, h.z) * 0.8f, 1.5f, Material::Colored(0.12f, 0.25f, 0.7f)); break;
-                case BuildingUse::GunShop: sign({0.0f, top, 0.0f}, 10.0f, 1.5f, Material::Colored(0.6f, 0.1f, 0.1f)); break;
-                case BuildingUse::ClothesShop: sign({0.0f, top, 0.0f}, 9.0f, 1.5f, Material::Colored(0.55f, 0.25f, 0.6f)); break;
+                case BuildingUse::PoliceStation:
+                    sign({0.0f, top, 0.0f}, 2.0f * std::max(h.x, h.z) * 0.8f, 1.5f,
+                         Material::Colored(0.12f, 0.25f, 0.7f));
+                    break;
+                case BuildingUse::GunShop:
+                    sign({0.0f, top, 0.0f}, 10.0f, 1.5f, Material::Colored(0.6f, 0.1f, 0.1f));
+                    break;
+                case BuildingUse::ClothesShop:
+                    sign({0.0f, top, 0.0f}, 9.0f, 1.5f, Material::Colored(0.55f, 0.25f, 0.6f));
+                    break;
                 default: break;
             }
         }
         GameObject& zones = Group("NotClimbZones");
-        for (size_t k = 0; k < city.notClimbZones.size(); ++k) Zone(fmt::format("NotClimb {}", k), &zones, city.notClimbZones[k], "notClimb");
+        for (size_t k = 0; k < city.notClimbZones.size(); ++k)
+            Zone(fmt::format("NotClimb {}", k), &zones, city.notClimbZones[k], "notClimb");
     }
 
     void Props() {
@@ -229,26 +250,31 @@ private:
                 case PropKind::Hydrant: {
                     GameObject& o = Make(fmt::format("Hydrant {}", n++), &group, p.position, p.yaw);
                     Box(o, {0.35f, 0.8f, 0.35f}, false, {0.0f, 0.4f, 0.0f});
-                    Draw(o, PrimitiveType::Cylinder, {0.3f, 0.4f, 0.3f}, Material::Colored(0.8f, 0.12f, 0.1f), {0.0f, 0.4f, 0.0f});
+                    Draw(o, PrimitiveType::Cylinder, {0.3f, 0.4f, 0.3f}, Material::Colored(0.8f, 0.12f, 0.1f),
+                         {0.0f, 0.4f, 0.0f});
                     break;
                 }
                 case PropKind::Bench: {
                     GameObject& o = Make(fmt::format("Bench {}", n++), &group, p.position, p.yaw);
                     Box(o, {1.8f, 0.9f, 0.6f}, false, {0.0f, 0.45f, 0.0f});
-                    Draw(o, PrimitiveType::Box, {1.8f, 0.1f, 0.55f}, Material::Colored(0.55f, 0.38f, 0.22f), {0.0f, 0.45f, 0.0f});
-                    Draw(o, PrimitiveType::Box, {1.8f, 0.45f, 0.08f}, Material::Colored(0.55f, 0.38f, 0.22f), {0.0f, 0.75f, -0.25f});
+                    Draw(o, PrimitiveType::Box, {1.8f, 0.1f, 0.55f}, Material::Colored(0.55f, 0.38f, 0.22f),
+                         {0.0f, 0.45f, 0.0f});
+                    Draw(o, PrimitiveType::Box, {1.8f, 0.45f, 0.08f}, Material::Colored(0.55f, 0.38f, 0.22f),
+                         {0.0f, 0.75f, -0.25f});
                     break;
                 }
                 case PropKind::Bin: {
                     GameObject& o = Make(fmt::format("Bin {}", n++), &group, p.position, p.yaw);
                     Box(o, {0.55f, 1.0f, 0.55f}, false, {0.0f, 0.5f, 0.0f});
-                    Draw(o, PrimitiveType::Cylinder, {0.55f, 0.5f, 0.55f}, Material::Colored(0.2f, 0.35f, 0.22f), {0.0f, 0.5f, 0.0f});
+                    Draw(o, PrimitiveType::Cylinder, {0.55f, 0.5f, 0.55f}, Material::Colored(0.2f, 0.35f, 0.22f),
+                         {0.0f, 0.5f, 0.0f});
                     break;
                 }
                 case PropKind::Mailbox: {
                     GameObject& o = Make(fmt::format("Mailbox {}", n++), &group, p.position, p.yaw);
                     Box(o, {0.5f, 1.2f, 0.5f}, false, {0.0f, 0.6f, 0.0f});
-                    Draw(o, PrimitiveType::Box, {0.5f, 1.2f, 0.5f}, Material::Colored(0.15f, 0.25f, 0.6f), {0.0f, 0.6f, 0.0f});
+                    Draw(o, PrimitiveType::Box, {0.5f, 1.2f, 0.5f}, Material::Colored(0.15f, 0.25f, 0.6f),
+                         {0.0f, 0.6f, 0.0f});
                     break;
                 }
                 case PropKind::Bollard: {
@@ -260,8 +286,10 @@ private:
                 case PropKind::Tree: {
                     GameObject& o = Make(fmt::format("Tree {}", n++), &group, p.position, p.yaw);
                     Box(o, {0.5f, 4.0f, 0.5f}, false, {0.0f, 2.0f, 0.0f});
-                    Draw(o, PrimitiveType::Cylinder, {0.45f, 2.0f, 0.45f}, Material::Colored(0.38f, 0.27f, 0.17f), {0.0f, 2.0f, 0.0f});
-                    Draw(o, PrimitiveType::Sphere, {4.0f, 3.6f, 4.0f}, Material::Colored(0.22f, 0.45f, 0.2f), {0.0f, 5.2f, 0.0f});
+                    Draw(o, PrimitiveType::Cylinder, {0.45f, 2.0f, 0.45f}, Material::Colored(0.38f, 0.27f, 0.17f),
+                         {0.0f, 2.0f, 0.0f});
+                    Draw(o, PrimitiveType::Sphere, {4.0f, 3.6f, 4.0f}, Material::Colored(0.22f, 0.45f, 0.2f),
+                         {0.0f, 5.2f, 0.0f});
                     break;
                 }
             }
@@ -280,7 +308,8 @@ private:
                 int towards = n.next >= 0 ? n.next : n.previous;
                 Vec3 d = g.nodes[static_cast<size_t>(towards)].position - n.position;
                 if (n.next < 0) d = -d;
-                o.GetTransform().SetRotation(Engine::LookRotation(Engine::SafeNormalize({d.x, 0.0f, d.z}, Engine::WorldForward())));
+                o.GetTransform().SetRotation(
+                    Engine::LookRotation(Engine::SafeNormalize({d.x, 0.0f, d.z}, Engine::WorldForward())));
                 auto& s = o.AddComponent<Engine::SphereCollider>();
                 s.SetRadius(0.5f);
                 s.SetIsTrigger(true);
@@ -295,7 +324,8 @@ private:
         const Material wall = Material::Colored(0.62f, 0.58f, 0.52f);
         for (const Garage& g : city.garages) {
             GameObject& o = Make(g.name, &group, g.shell.centre - Vec3(0.0f, g.shell.halfExtents.y, 0.0f), g.yaw);
-            for (size_t k = 0; k < g.walls.size(); ++k) SolidBox(fmt::format("Wall {}", k), &o, g.walls[k], LayerClimbable, wall);
+            for (size_t k = 0; k < g.walls.size(); ++k)
+                SolidBox(fmt::format("Wall {}", k), &o, g.walls[k], LayerClimbable, wall);
             SolidBox("Doors", &o, g.door, LayerDefault, Material::Colored(0.45f, 0.47f, 0.50f));
             Make("OpenedPositionMarker", &o, g.doorOpenPosition, g.yaw);
             Zone("Interior", &o, g.interior);
@@ -320,13 +350,17 @@ private:
         GameObject& group = Group("Pickups");
         int counts[3] = {};
         for (const PickupPlace& p : city.pickups) {
-            const char* tag = p.kind == PickupKind::Money ? "Money" : p.kind == PickupKind::HealBox ? "HealBox" : "Armor";
+            const char* tag = p.kind == PickupKind::Money     ? "Money"
+                              : p.kind == PickupKind::HealBox ? "HealBox"
+                                                              : "Armor";
             GameObject& o = Make(fmt::format("{} {}", tag, counts[static_cast<int>(p.kind)]++), &group, p.position);
             o.SetTag(tag);
             auto& s = o.AddComponent<Engine::SphereCollider>();
             s.SetRadius(0.6f);
             s.SetIsTrigger(true);
-            Vec3 colour = p.kind == PickupKind::Money ? Vec3(0.2f, 0.75f, 0.25f) : p.kind == PickupKind::HealBox ? Vec3(0.9f, 0.9f, 0.9f) : Vec3(0.2f, 0.3f, 0.8f);
+            Vec3 colour = p.kind == PickupKind::Money     ? Vec3(0.2f, 0.75f, 0.25f)
+                          : p.kind == PickupKind::HealBox ? Vec3(0.9f, 0.9f, 0.9f)
+                                                          : Vec3(0.2f, 0.3f, 0.8f);
             Draw(o, PrimitiveType::Box, {0.5f, 0.35f, 0.35f}, Material::Colored(colour.r, colour.g, colour.b));
         }
     }
@@ -374,7 +408,8 @@ private:
                 if (m.name == "DressStandWholeBodyCamera") Make("wholeBodyCameraPosition", stand, m.position, m.yaw);
                 if (m.name == "DressStandHeadCamera") Make("headCameraPosition", stand, m.position, m.yaw);
             }
-            Draw(*stand, PrimitiveType::Cylinder, {1.6f, 0.1f, 1.6f}, Material::Colored(0.5f, 0.3f, 0.55f), {0.0f, 0.1f, 0.0f});
+            Draw(*stand, PrimitiveType::Cylinder, {1.6f, 0.1f, 1.6f}, Material::Colored(0.5f, 0.3f, 0.55f),
+                 {0.0f, 0.1f, 0.0f});
         }
     }
 
@@ -385,7 +420,8 @@ private:
         for (size_t k = 0; k < city.heliCircuit.size(); ++k) {
             const Vec3& p = city.heliCircuit[k];
             const Vec3& q = city.heliCircuit[(k + 1) % city.heliCircuit.size()];
-            Make(fmt::format("Point {}", k), &spline, p, Engine::QuatToEuler(Engine::LookRotation(Engine::SafeNormalize(q - p))).y);
+            Make(fmt::format("Point {}", k), &spline, p,
+                 Engine::QuatToEuler(Engine::LookRotation(Engine::SafeNormalize(q - p))).y);
         }
     }
 

@@ -25,7 +25,6 @@
 
 #include <string>
 
-
 namespace Content::City {
 
 inline constexpr const char* CitySceneName = "SmallCity (Simple)";

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     if (const auto* h = city.FindMarker("HospitalSpawnPosition")) {
         Engine::Vec3 out = Engine::EulerToQuat({0.0f, h->yaw, 0.0f}) * Engine::WorldForward();
         hospitalAt = h->position + Engine::Vec3(0.0f, 6.0f, 0.0f);
-        hospitalEye = h->position + out * 13.0f + Engine::Vec3(0.0f, 2.5f, 0.0f) + Engine::Vec3(out.z, 0.0f, -out.x) * 20.0f;
+        hospitalEye =
+            h->position + out * 13.0f + Engine::Vec3(0.0f, 2.5f, 0.0f) + Engine::Vec3(out.z, 0.0f, -out.x) * 20.0f;
     }
     struct View {
         const char* file;
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
         draw.AddMesh(*nav->GetNavMesh());
         std::map<int, Engine::MeshBuilder> byArea;
         for (const auto& t : draw.triangles) {
-            int key = static_cast<int>(t.color.r * 255) << 16 | static_cast<int>(t.color.g * 255) << 8 | static_cast<int>(t.color.b * 255);
+            int key = static_cast<int>(t.color.r * 255) << 16 | static_cast<int>(t.color.g * 255) << 8 |
+                      static_cast<int>(t.color.b * 255);
             Engine::Vec3 lift(0.0f, 0.3f, 0.0f);
             if (glm::cross(t.b - t.a, t.c - t.a).y >= 0.0f) byArea[key].AddTriangle(t.a + lift, t.b + lift, t.c + lift);
             else byArea[key].AddTriangle(t.a + lift, t.c + lift, t.b + lift);
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
         Engine::GameObject& overlay = world.ActiveScene().CreateObject("NavmeshOverlay");
         for (auto& [key, builder] : byArea) {
             Engine::GameObject& o = world.ActiveScene().CreateObject("Area", &overlay);
-            Engine::Material m = Engine::Material::Colored(((key >> 16) & 255) / 255.0f, ((key >> 8) & 255) / 255.0f, (key & 255) / 255.0f);
+            Engine::Material m = Engine::Material::Colored(((key >> 16) & 255) / 255.0f, ((key >> 8) & 255) / 255.0f,
+                                                           (key & 255) / 255.0f);
             m.unlit = true;
             o.AddComponent<Engine::MeshRenderer>(builder.Build("NavmeshArea"), m);
         }

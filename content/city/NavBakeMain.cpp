@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     fs::path target = dir / Content::City::NavmeshFileName(city);
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         std::string n = e.path().filename().string();
-        if (n.rfind("city-", 0) == 0 && e.path().extension() == ".navmesh" && e.path() != target) fs::remove(e.path(), ec);
+        if (n.rfind("city-", 0) == 0 && e.path().extension() == ".navmesh" && e.path() != target)
+            fs::remove(e.path(), ec);
     }
     if (fs::is_regular_file(target, ec)) return 0;
     auto t0 = std::chrono::steady_clock::now();
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("baked %s: %d tiles, %d polygons, %.1f s\n", target.string().c_str(), mesh->TileCount(), mesh->PolygonCount(), s);
+    std::printf("baked %s: %d tiles, %d polygons, %.1f s\n", target.string().c_str(), mesh->TileCount(),
+                mesh->PolygonCount(), s);
     return 0;
 }

@@ -23,7 +23,9 @@ EdgeKey EdgeOf(const Vec3& a, const Vec3& b) {
     return ka < kb ? EdgeKey{ka, kb} : EdgeKey{kb, ka};
 }
 
-float Cross2(const Vec3& o, const Vec3& a, const Vec3& b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+float Cross2(const Vec3& o, const Vec3& a, const Vec3& b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
 
 bool InsideQuad(const Surface& s, const Vec3& p) {
     float minX = s.corners[0].x, maxX = minX, minZ = s.corners[0].z, maxZ = minZ;

@@ -15,9 +15,9 @@ public:
     float Length() const { return lengths.empty() ? 0.0f : lengths.back(); }
     // Arc length at each point (0 at the first).
     const std::vector<float>& Lengths() const { return lengths; }
-    Engine::Vec3 PointAt(float s) const;       // s clamped to [0, Length()]
-    Engine::Vec3 TangentAt(float s) const;     // unit, horizontal
-    Engine::Vec3 LeftAt(float s) const;        // unit, horizontal, 90 degrees left of the tangent
+    Engine::Vec3 PointAt(float s) const;    // s clamped to [0, Length()]
+    Engine::Vec3 TangentAt(float s) const;  // unit, horizontal
+    Engine::Vec3 LeftAt(float s) const;     // unit, horizontal, 90 degrees left of the tangent
     // Point `lateral` metres to the left of the line at s (negative: right).
     Engine::Vec3 OffsetAt(float s, float lateral) const { return PointAt(s) + LeftAt(s) * lateral; }
     // Every arc length of a point strictly inside (a, b), with a and b, in order.

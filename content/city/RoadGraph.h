@@ -21,16 +21,16 @@ namespace Content::City {
 
 struct GraphNode {
     int id = -1;
-    Engine::Vec3 position{0.0f};   // metres, a little above the road surface
-    int path = -1;                 // index into RoadGraph::paths
-    int previous = -1;             // neighbouring point towards the path's start, or -1 at the start
-    int next = -1;                 // neighbouring point towards the path's end, or -1 at the end
-    int previousJunction = -1;     // junction at the path's start (first point only), else -1
-    int nextJunction = -1;         // junction at the path's end (last point only), else -1
-    float widthDistance = 5.0f;    // metres, lane offset range to the right of the centre line
+    Engine::Vec3 position{0.0f};  // metres, a little above the road surface
+    int path = -1;                // index into RoadGraph::paths
+    int previous = -1;            // neighbouring point towards the path's start, or -1 at the start
+    int next = -1;                // neighbouring point towards the path's end, or -1 at the end
+    int previousJunction = -1;    // junction at the path's start (first point only), else -1
+    int nextJunction = -1;        // junction at the path's end (last point only), else -1
+    float widthDistance = 5.0f;   // metres, lane offset range to the right of the centre line
     bool twoWay = true;
-    bool onCurve = false;          // the point lies on a bend (placed more densely)
-    std::string name;              // object name: the entrance name for junction entrances, else "Node k"
+    bool onCurve = false;  // the point lies on a bend (placed more densely)
+    std::string name;      // object name: the entrance name for junction entrances, else "Node k"
 };
 
 struct GraphPath {
@@ -39,18 +39,18 @@ struct GraphPath {
 };
 
 struct JunctionEntrance {
-    int node = -1;     // the entrance point (first or last point of a path)
-    int wayMode = 1;   // 1 = the road behind the entrance is two-way, 0 = one-way
+    int node = -1;    // the entrance point (first or last point of a path)
+    int wayMode = 1;  // 1 = the road behind the entrance is two-way, 0 = one-way
 };
 
 struct GraphJunction {
     int id = -1;
-    std::string name;                        // "Junction k"
-    Engine::Vec3 position{0.0f};             // the junction connector, metres
-    std::vector<JunctionEntrance> entrances; // slots, at most 4
-    bool signals = false;                    // the junction has traffic lights
-    std::vector<int> phaseMasks;             // one bit mask per phase (bit i = slot i gets green)
-    float greenTime = 0.0f;                  // seconds of green per phase
+    std::string name;                         // "Junction k"
+    Engine::Vec3 position{0.0f};              // the junction connector, metres
+    std::vector<JunctionEntrance> entrances;  // slots, at most 4
+    bool signals = false;                     // the junction has traffic lights
+    std::vector<int> phaseMasks;              // one bit mask per phase (bit i = slot i gets green)
+    float greenTime = 0.0f;                   // seconds of green per phase
 };
 
 struct RoadGraph {

@@ -80,26 +80,43 @@ private:
         for (size_t i = 0; i < g.nodes.size(); ++i) {
             const GraphNode& n = g.nodes[i];
             int id = static_cast<int>(i);
-            if (n.id != id) { AtNode(GraphRule::Structure, id, "id {} does not match its index", n.id); ok = false; }
+            if (n.id != id) {
+                AtNode(GraphRule::Structure, id, "id {} does not match its index", n.id);
+                ok = false;
+            }
             if (n.path < 0 || n.path >= static_cast<int>(g.paths.size())) {
-                AtNode(GraphRule::Structure, id, "belongs to no path"); ok = false;
+                AtNode(GraphRule::Structure, id, "belongs to no path");
+                ok = false;
             }
             for (int link : {n.previous, n.next})
-                if (link != -1 && !ValidNode(link)) { AtNode(GraphRule::Structure, id, "links to missing point #{}", link); ok = false; }
+                if (link != -1 && !ValidNode(link)) {
+                    AtNode(GraphRule::Structure, id, "links to missing point #{}", link);
+                    ok = false;
+                }
             for (int j : {n.previousJunction, n.nextJunction})
-                if (j != -1 && !ValidJunction(j)) { AtNode(GraphRule::Structure, id, "links to missing junction #{}", j); ok = false; }
+                if (j != -1 && !ValidJunction(j)) {
+                    AtNode(GraphRule::Structure, id, "links to missing junction #{}", j);
+                    ok = false;
+                }
         }
         for (size_t p = 0; p < g.paths.size(); ++p)
             for (int id : g.paths[p].nodes)
                 if (!ValidNode(id)) {
-                    out.push_back({GraphRule::Structure, -1, -1, fmt::format("{}: lists missing point #{}", g.paths[p].name, id)});
+                    out.push_back({GraphRule::Structure, -1, -1,
+                                   fmt::format("{}: lists missing point #{}", g.paths[p].name, id)});
                     ok = false;
                 }
         for (size_t j = 0; j < g.junctions.size(); ++j) {
             int jid = static_cast<int>(j);
-            if (g.junctions[j].id != jid) { AtJunction(GraphRule::Structure, jid, -1, "id {} does not match its index", g.junctions[j].id); ok = false; }
+            if (g.junctions[j].id != jid) {
+                AtJunction(GraphRule::Structure, jid, -1, "id {} does not match its index", g.junctions[j].id);
+                ok = false;
+            }
             for (const JunctionEntrance& e : g.junctions[j].entrances)
-                if (!ValidNode(e.node)) { AtJunction(GraphRule::Structure, jid, -1, "entrance names missing point #{}", e.node); ok = false; }
+                if (!ValidNode(e.node)) {
+                    AtJunction(GraphRule::Structure, jid, -1, "entrance names missing point #{}", e.node);
+                    ok = false;
+                }
         }
         return ok;
     }
@@ -108,30 +125,41 @@ private:
         for (size_t p = 0; p < g.paths.size(); ++p) {
             const GraphPath& path = g.paths[p];
             if (path.nodes.size() < 2) {
-                out.push_back({GraphRule::Structure, path.nodes.empty() ? -1 : path.nodes[0], -1,
-                               fmt::format("{}: has {} point(s); a path needs at least two", path.name, path.nodes.size())});
+                out.push_back(
+                    {GraphRule::Structure, path.nodes.empty() ? -1 : path.nodes[0], -1,
+                     fmt::format("{}: has {} point(s); a path needs at least two", path.name, path.nodes.size())});
                 continue;
             }
             for (size_t k = 0; k < path.nodes.size(); ++k) {
                 int id = path.nodes[k];
                 const GraphNode& n = g.nodes[static_cast<size_t>(id)];
-                if (n.path != static_cast<int>(p)) AtNode(GraphRule::Structure, id, "is listed by {} but says it belongs elsewhere", path.name);
+                if (n.path != static_cast<int>(p))
+                    AtNode(GraphRule::Structure, id, "is listed by {} but says it belongs elsewhere", path.name);
                 int wantPrev = k == 0 ? -1 : path.nodes[k - 1];
                 int wantNext = k + 1 == path.nodes.size() ? -1 : path.nodes[k + 1];
-                if (n.previous != wantPrev) AtNode(GraphRule::Structure, id, "previous point is #{}, the path has #{}", n.previous, wantPrev);
-                if (n.next != wantNext) AtNode(GraphRule::Structure, id, "next point is #{}, the path has #{}", n.next, wantNext);
-                if (k == 0 && n.previousJunction == -1) AtNode(GraphRule::DeadEnd, id, "first point of the path has no junction behind it");
-                if (k + 1 == path.nodes.size() && n.nextJunction == -1) AtNode(GraphRule::DeadEnd, id, "last point of the path has no junction ahead of it");
-                if (k != 0 && n.previousJunction != -1) AtNode(GraphRule::Structure, id, "has a junction behind it but is not the first point");
-                if (k + 1 != path.nodes.size() && n.nextJunction != -1) AtNode(GraphRule::Structure, id, "has a junction ahead of it but is not the last point");
+                if (n.previous != wantPrev)
+                    AtNode(GraphRule::Structure, id, "previous point is #{}, the path has #{}", n.previous, wantPrev);
+                if (n.next != wantNext)
+                    AtNode(GraphRule::Structure, id, "next point is #{}, the path has #{}", n.next, wantNext);
+                if (k == 0 && n.previousJunction == -1)
+                    AtNode(GraphRule::DeadEnd, id, "first point of the path has no junction behind it");
+                if (k + 1 == path.nodes.size() && n.nextJunction == -1)
+                    AtNode(GraphRule::DeadEnd, id, "last point of the path has no junction ahead of it");
+                if (k != 0 && n.previousJunction != -1)
+                    AtNode(GraphRule::Structure, id, "has a junction behind it but is not the first point");
+                if (k + 1 != path.nodes.size() && n.nextJunction != -1)
+                    AtNode(GraphRule::Structure, id, "has a junction ahead of it but is not the last point");
                 float h = n.position.y - r.surfaceY;
                 if (h < r.minHeight || h > r.maxHeight)
-                    AtNode(GraphRule::Height, id, "stands {:.2f} m above the road ({:.2f}-{:.2f} m)", h, r.minHeight, r.maxHeight);
-                if (n.widthDistance <= 0.0f) AtNode(GraphRule::Structure, id, "width distance {:.2f} m is not positive", n.widthDistance);
+                    AtNode(GraphRule::Height, id, "stands {:.2f} m above the road ({:.2f}-{:.2f} m)", h, r.minHeight,
+                           r.maxHeight);
+                if (n.widthDistance <= 0.0f)
+                    AtNode(GraphRule::Structure, id, "width distance {:.2f} m is not positive", n.widthDistance);
                 if (wantNext != -1) {
                     float d = glm::distance(n.position, g.nodes[static_cast<size_t>(wantNext)].position);
                     if (d < r.minSpacing || d > r.maxSpacing)
-                        AtNode(GraphRule::Spacing, id, "next point is {:.1f} m away ({:.0f}-{:.0f} m)", d, r.minSpacing, r.maxSpacing);
+                        AtNode(GraphRule::Spacing, id, "next point is {:.1f} m away ({:.0f}-{:.0f} m)", d, r.minSpacing,
+                               r.maxSpacing);
                 }
             }
         }
@@ -157,34 +185,42 @@ private:
             if (j.entrances.size() < 2)
                 AtJunction(GraphRule::DeadEnd, jid, j.entrances.empty() ? -1 : j.entrances[0].node,
                            "has {} entrance(s); a vehicle could not leave it", j.entrances.size());
-            if (j.entrances.size() > 4) AtJunction(GraphRule::Structure, jid, -1, "has {} entrances; at most 4", j.entrances.size());
+            if (j.entrances.size() > 4)
+                AtJunction(GraphRule::Structure, jid, -1, "has {} entrances; at most 4", j.entrances.size());
             for (size_t s = 0; s < j.entrances.size(); ++s) {
                 int id = j.entrances[s].node;
                 const GraphNode& n = g.nodes[static_cast<size_t>(id)];
                 for (size_t t = 0; t < s; ++t)
-                    if (j.entrances[t].node == id) AtJunction(GraphRule::Structure, jid, id, "lists {} twice", NodeName(id));
-                bool leavesForward = n.previousJunction == jid;   // first point: leaving drives towards "next"
-                bool leavesBackward = n.nextJunction == jid;      // last point: leaving drives towards "previous"
+                    if (j.entrances[t].node == id)
+                        AtJunction(GraphRule::Structure, jid, id, "lists {} twice", NodeName(id));
+                bool leavesForward = n.previousJunction == jid;  // first point: leaving drives towards "next"
+                bool leavesBackward = n.nextJunction == jid;     // last point: leaving drives towards "previous"
                 if (!leavesForward && !leavesBackward) {
-                    AtJunction(GraphRule::Structure, jid, id, "entrance {} does not end its path at this junction", NodeName(id));
+                    AtJunction(GraphRule::Structure, jid, id, "entrance {} does not end its path at this junction",
+                               NodeName(id));
                     continue;
                 }
                 int value = -1;
                 bool parsed = ParseName(n.name, value);
-                bool good = parsed && (leavesForward && !leavesBackward ? (value == 0 || value == 1)
+                bool good = parsed && (leavesForward && !leavesBackward   ? (value == 0 || value == 1)
                                        : leavesBackward && !leavesForward ? (value == 2 || value == 3)
                                                                           : false);
                 if (!good)
-                    AtNode(GraphRule::EntranceName, id, "entrance of {} is named \"{}\"; leaving through it drives towards {}, so it must be {}",
-                           j.name, n.name, leavesForward ? "next" : "previous", leavesForward ? "\"0\" or \"1\"" : "\"2\" or \"3\"");
+                    AtNode(GraphRule::EntranceName, id,
+                           "entrance of {} is named \"{}\"; leaving through it drives towards {}, so it must be {}",
+                           j.name, n.name, leavesForward ? "next" : "previous",
+                           leavesForward ? "\"0\" or \"1\"" : "\"2\" or \"3\"");
                 float d = glm::distance(j.position, n.position);
                 if (d < r.minConnectorDistance)
-                    AtJunction(GraphRule::ConnectorDistance, jid, id, "connector is {:.1f} m from entrance {} (at least {:.0f} m)",
-                               d, NodeName(id), r.minConnectorDistance);
+                    AtJunction(GraphRule::ConnectorDistance, jid, id,
+                               "connector is {:.1f} m from entrance {} (at least {:.0f} m)", d, NodeName(id),
+                               r.minConnectorDistance);
                 if (j.entrances[s].wayMode != 0 && j.entrances[s].wayMode != 1)
-                    AtJunction(GraphRule::Structure, jid, id, "way mode {} of slot {} is neither 0 nor 1", j.entrances[s].wayMode, s + 1);
+                    AtJunction(GraphRule::Structure, jid, id, "way mode {} of slot {} is neither 0 nor 1",
+                               j.entrances[s].wayMode, s + 1);
                 if ((j.entrances[s].wayMode == 1) != n.twoWay)
-                    AtJunction(GraphRule::Structure, jid, id, "way mode of slot {} disagrees with the road of {}", s + 1, NodeName(id));
+                    AtJunction(GraphRule::Structure, jid, id, "way mode of slot {} disagrees with the road of {}",
+                               s + 1, NodeName(id));
             }
             // Path ends must be listed by the junction they point at.
             if (j.signals) CheckSignals(jid, j);
@@ -193,21 +229,27 @@ private:
             const GraphNode& n = g.nodes[i];
             int id = static_cast<int>(i);
             if (n.previousJunction != -1 && g.SlotOf(n.previousJunction, id) < 0)
-                AtNode(GraphRule::DeadEnd, id, "points back at {} which does not list it as an entrance", JunctionName(n.previousJunction));
+                AtNode(GraphRule::DeadEnd, id, "points back at {} which does not list it as an entrance",
+                       JunctionName(n.previousJunction));
             if (n.nextJunction != -1 && g.SlotOf(n.nextJunction, id) < 0)
-                AtNode(GraphRule::DeadEnd, id, "points ahead at {} which does not list it as an entrance", JunctionName(n.nextJunction));
+                AtNode(GraphRule::DeadEnd, id, "points ahead at {} which does not list it as an entrance",
+                       JunctionName(n.nextJunction));
         }
     }
 
     void CheckSignals(int jid, const GraphJunction& j) {
-        if (j.phaseMasks.size() < 2) AtJunction(GraphRule::Signals, jid, -1, "signals need at least two phases, has {}", j.phaseMasks.size());
-        if (!(j.greenTime > 0.0f)) AtJunction(GraphRule::Signals, jid, -1, "green time {:.1f} s is not positive", j.greenTime);
+        if (j.phaseMasks.size() < 2)
+            AtJunction(GraphRule::Signals, jid, -1, "signals need at least two phases, has {}", j.phaseMasks.size());
+        if (!(j.greenTime > 0.0f))
+            AtJunction(GraphRule::Signals, jid, -1, "green time {:.1f} s is not positive", j.greenTime);
         int all = (1 << static_cast<int>(j.entrances.size())) - 1;
         int covered = 0;
         for (size_t p = 0; p < j.phaseMasks.size(); ++p) {
             int m = j.phaseMasks[p];
             if (m == 0) AtJunction(GraphRule::Signals, jid, -1, "phase {} gives green to nobody", p + 1);
-            if (m & ~all) AtJunction(GraphRule::Signals, jid, -1, "phase {} mask {:#b} names entrances the junction lacks", p + 1, m);
+            if (m & ~all)
+                AtJunction(GraphRule::Signals, jid, -1, "phase {} mask {:#b} names entrances the junction lacks", p + 1,
+                           m);
             covered |= m;
         }
         if ((covered & all) != all)
@@ -222,8 +264,18 @@ private:
         std::queue<int> q;  // >= 0 node, < 0 junction (-1 - id)
         q.push(0);
         seen[0] = 1;
-        auto visitNode = [&](int id) { if (id >= 0 && !seen[static_cast<size_t>(id)]) { seen[static_cast<size_t>(id)] = 1; q.push(id); } };
-        auto visitJ = [&](int id) { if (id >= 0 && !seenJ[static_cast<size_t>(id)]) { seenJ[static_cast<size_t>(id)] = 1; q.push(-1 - id); } };
+        auto visitNode = [&](int id) {
+            if (id >= 0 && !seen[static_cast<size_t>(id)]) {
+                seen[static_cast<size_t>(id)] = 1;
+                q.push(id);
+            }
+        };
+        auto visitJ = [&](int id) {
+            if (id >= 0 && !seenJ[static_cast<size_t>(id)]) {
+                seenJ[static_cast<size_t>(id)] = 1;
+                q.push(-1 - id);
+            }
+        };
         while (!q.empty()) {
             int x = q.front();
             q.pop();
@@ -231,7 +283,10 @@ private:
                 const GraphNode& n = g.nodes[static_cast<size_t>(x)];
                 visitNode(n.next);
                 visitJ(n.nextJunction);
-                if (n.twoWay) { visitNode(n.previous); visitJ(n.previousJunction); }
+                if (n.twoWay) {
+                    visitNode(n.previous);
+                    visitJ(n.previousJunction);
+                }
             } else {
                 for (const JunctionEntrance& e : g.junctions[static_cast<size_t>(-1 - x)].entrances) {
                     const GraphNode& n = g.nodes[static_cast<size_t>(e.node)];

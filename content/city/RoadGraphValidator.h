@@ -8,11 +8,11 @@
 namespace Content::City {
 
 struct RoadGraphRules {
-    float minSpacing = 8.0f;            // metres between neighbouring points of a path
+    float minSpacing = 8.0f;  // metres between neighbouring points of a path
     float maxSpacing = 15.0f;
-    float minConnectorDistance = 15.0f; // metres from a junction connector to each of its entrances
-    float surfaceY = 0.0f;              // height of the road surface, metres
-    float minHeight = 0.1f;             // points stand this far above the surface, metres
+    float minConnectorDistance = 15.0f;  // metres from a junction connector to each of its entrances
+    float surfaceY = 0.0f;               // height of the road surface, metres
+    float minHeight = 0.1f;              // points stand this far above the surface, metres
     float maxHeight = 1.0f;
 };
 

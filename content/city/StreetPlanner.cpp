@@ -15,7 +15,7 @@ namespace {
 
 using Engine::Vec3;
 
-constexpr float RoadY = 0.02f;      // road, junction and crossing surfaces over the ground
+constexpr float RoadY = 0.02f;  // road, junction and crossing surfaces over the ground
 constexpr float MarkY = 0.04f;
 constexpr float WaterY = -1.5f;
 
@@ -27,8 +27,8 @@ int DirOf(const Vec3& d) {
 }
 
 struct StreetDraft {
-    int a = -1, b = -1;                      // junction ids
-    std::vector<Vec3> line;                  // y = 0
+    int a = -1, b = -1;                           // junction ids
+    std::vector<Vec3> line;                       // y = 0
     std::vector<std::pair<float, float>> curves;  // arc-length intervals that bend
 };
 
@@ -104,7 +104,11 @@ void StreetPlanner::Plan(CityLayout& c, Engine::Random& random) const {
             jAt[static_cast<size_t>(j * n + i)] = junction.id;
             g.junctions.push_back(junction);
         }
-    auto at = [&](int jid) { Vec3 p = g.junctions[static_cast<size_t>(jid)].position; p.y = 0.0f; return p; };
+    auto at = [&](int jid) {
+        Vec3 p = g.junctions[static_cast<size_t>(jid)].position;
+        p.y = 0.0f;
+        return p;
+    };
 
     // Streets. The outer ring runs anticlockwise seen from above, so every ring junction has at most two
     // path starts and two path ends, which keeps the entrance names unique ("0", "1" / "2", "3").
@@ -248,9 +252,11 @@ void StreetPlanner::Plan(CityLayout& c, Engine::Random& random) const {
         int starts = 0, ends = 0;
         GraphJunction& junction = g.junctions[jj];
         for (const Arm& arm : list) {
-            std::string name = arm.start ? std::to_string(std::min(starts++, 1)) : std::to_string(2 + std::min(ends++, 1));
+            std::string name =
+                arm.start ? std::to_string(std::min(starts++, 1)) : std::to_string(2 + std::min(ends++, 1));
             if (starts > 2 || ends > 2)
-                Engine::Log::Warning("{} has more than two path {}s; entrance names repeat.", junction.name, arm.start ? "start" : "end");
+                Engine::Log::Warning("{} has more than two path {}s; entrance names repeat.", junction.name,
+                                     arm.start ? "start" : "end");
             g.nodes[static_cast<size_t>(arm.node)].name = name;
             junction.entrances.push_back({arm.node, 1});
         }
@@ -304,8 +310,9 @@ void StreetPlanner::Plan(CityLayout& c, Engine::Random& random) const {
         // so no two pavement quads overlap and the kerbs are only where the pavement ends).
         for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f})
-                AddRect(c, SurfaceKind::Pavement, std::min(p.x + sx * hw, p.x + sx * (hw + pw)), std::min(p.z + sz * hw, p.z + sz * (hw + pw)),
-                        std::max(p.x + sx * hw, p.x + sx * (hw + pw)), std::max(p.z + sz * hw, p.z + sz * (hw + pw)), PavementY);
+                AddRect(c, SurfaceKind::Pavement, std::min(p.x + sx * hw, p.x + sx * (hw + pw)),
+                        std::min(p.z + sz * hw, p.z + sz * (hw + pw)), std::max(p.x + sx * hw, p.x + sx * (hw + pw)),
+                        std::max(p.z + sz * hw, p.z + sz * (hw + pw)), PavementY);
     }
     for (const Street& st : c.streets) {
         Polyline line(st.centreLine);

@@ -186,7 +186,8 @@ std::string ControlsHelp(const Engine::InputBindings& bindings, const Engine::On
         std::string inputs;
         if (!a.verticalAxis.empty()) {
             inputs = StickInputs(bindings, a);
-        } else if (const Engine::AxisBinding* axis = App::Controls::IsAxis(a.control) ? FindAxis(bindings, a.control) : nullptr) {
+        } else if (const Engine::AxisBinding* axis =
+                       App::Controls::IsAxis(a.control) ? FindAxis(bindings, a.control) : nullptr) {
             // One direction of an axis: its positive inputs.
             std::vector<std::string> words;
             for (const InputRef& r : axis->positive) AddOnce(words, PlayerInputName(r));

@@ -2,8 +2,8 @@
 
 #include "game/core/Controls.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/OnScreenControls.h"

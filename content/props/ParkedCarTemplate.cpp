@@ -27,10 +27,12 @@ void AddBody(Engine::GameObject& parent, const char* name, const Engine::Vec4& p
     Engine::GameObject& model = world.CreateObject(name, &parent);
     Engine::GameObject& lower = world.CreateObject("Lower", &model);
     lower.GetTransform().SetLocalPosition({0.0f, 0.55f, 0.0f});
-    lower.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({1.8f, 0.7f, 4.2f}), Engine::Material::Colored(paint));
+    lower.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({1.8f, 0.7f, 4.2f}),
+                                             Engine::Material::Colored(paint));
     Engine::GameObject& cabin = world.CreateObject("Cabin", &model);
     cabin.GetTransform().SetLocalPosition({0.0f, 1.15f, -0.2f});
-    cabin.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({1.6f, 0.55f, 2.2f}), Engine::Material::Colored(glass));
+    cabin.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({1.6f, 0.55f, 2.2f}),
+                                             Engine::Material::Colored(glass));
     const float wx = 0.85f, wz = 1.35f;
     int i = 0;
     for (float x : {-wx, wx})

@@ -13,7 +13,7 @@ using Engine::Vec3;
 namespace {
 
 struct BoneDef {
-    Vec3 offset;      // from the parent bone
+    Vec3 offset;  // from the parent bone
     BoneShape shape;
 };
 

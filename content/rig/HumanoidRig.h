@@ -21,9 +21,10 @@ enum class BoneShapeKind { Capsule, Box, Sphere };
 struct BoneShape {
     BoneShapeKind kind = BoneShapeKind::Capsule;
     Engine::Vec3 center{0.0f};  // metres from the bone's origin
-    Engine::Vec3 size{0.1f};    // box: full extents; capsule: (radius, length end to end along the axis, 0); sphere: (radius, 0, 0)
+    Engine::Vec3 size{
+        0.1f};  // box: full extents; capsule: (radius, length end to end along the axis, 0); sphere: (radius, 0, 0)
     Engine::Vec3 axis{0.0f, -1.0f, 0.0f};  // capsule axis (unit)
-    float mass = 1.0f;          // kilograms, for the ragdoll
+    float mass = 1.0f;                     // kilograms, for the ragdoll
 };
 
 struct HumanoidProportions {

@@ -1,11 +1,11 @@
 #include "content/scenes/CityScene.h"
 
 #include "content/characters/HeroTemplate.h"
-#include "content/scenes/CityServices.h"
 #include "content/city/CityGenerator.h"
-#include "content/scenes/ScenePanels.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
+#include "content/scenes/CityServices.h"
+#include "content/scenes/ScenePanels.h"
 #include "content/scenes/VirtualTargetPlacement.h"
 
 #include "engine/core/GameObject.h"
@@ -24,16 +24,17 @@ namespace Content::Scenes {
 void ParkCars(Engine::Scene& scene, const City::CityLayout& city) {
     // The catalogue's cars in turn, parked at the right-hand kerb of every other street, a third of the
     // way along it, facing along the street. The first one stands at the hero's start.
-    static const char* const templates[] = {"Vehicles/Sedan",  "Vehicles/Taxi",      "Vehicles/SportsCar",
+    static const char* const templates[] = {"Vehicles/Sedan",     "Vehicles/Taxi",      "Vehicles/SportsCar",
                                             "Vehicles/PoliceCar", "Vehicles/Ambulance", "Vehicles/Hatchback",
-                                            "Vehicles/Sedan",  "Vehicles/FireTruck", "Vehicles/Taxi",
-                                            "Vehicles/Pickup", "Vehicles/Van",       "Vehicles/SportsCar"};
+                                            "Vehicles/Sedan",     "Vehicles/FireTruck", "Vehicles/Taxi",
+                                            "Vehicles/Pickup",    "Vehicles/Van",       "Vehicles/SportsCar"};
     constexpr size_t Count = sizeof(templates) / sizeof(templates[0]);
     Engine::World& world = scene.GetWorld();
     size_t parked = 0;
     auto park = [&](const Engine::Vec3& at, float yaw) {
         const std::string name = "ParkedCar " + std::to_string(parked + 1);
-        Engine::GameObject* car = world.Instantiate(templates[parked % Count], at, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
+        Engine::GameObject* car =
+            world.Instantiate(templates[parked % Count], at, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
         if (car) car->SetName(name);
         ++parked;
     };

@@ -16,7 +16,9 @@ namespace Content::Scenes {
 
 void BuildCityServices(Engine::Scene& scene) {
     Engine::GameObject& root = scene.CreateObject("Services");
-    auto service = [&root](const char* name) -> Engine::GameObject& { return root.GetScene().CreateObject(name, &root); };
+    auto service = [&root](const char* name) -> Engine::GameObject& {
+        return root.GetScene().CreateObject(name, &root);
+    };
 
     service("WhoIsInitializer").AddComponent<App::WhoIsInitializer>();
     // The asset paths are the containers' defaults (assets/config, assets/catalogues).

@@ -70,7 +70,8 @@ Engine::Slider& SliderBox(Engine::Scene& scene, GameObject& parent, const std::s
 GameObject& LoadingScreen(Engine::Scene& scene, GameObject& canvas, Engine::Slider*& bar) {
     GameObject& screen = Fill(scene, canvas, "LoadingScreen");
     screen.AddComponent<Engine::Image>().color = Engine::Color(0.03f, 0.04f, 0.08f, 1.0f);
-    GameObject& title = Box(scene, screen, "LoadingTitle", {0.5f, 0.5f}, {0.0f, 60.0f}, {600.0f, 60.0f}, Engine::Color(0.0f));
+    GameObject& title =
+        Box(scene, screen, "LoadingTitle", {0.5f, 0.5f}, {0.0f, 60.0f}, {600.0f, 60.0f}, Engine::Color(0.0f));
     Text(scene, title, "加载中...", 40.0f);
     bar = &SliderBox(scene, screen, "LoadingBar", {0.5f, 0.5f}, {0.0f, -20.0f}, {700.0f, 28.0f});
     bar->interactable = false;

@@ -28,9 +28,9 @@
 
 namespace Content::Scenes {
 
-using Engine::GameObject;
 using App::GUI::PanelType;
 using App::GUI::SharedGuiType;
+using Engine::GameObject;
 namespace P = App::GUI::Panels;
 
 namespace {
@@ -75,7 +75,8 @@ void BuildCityPanels(Engine::Scene& scene) {
     // Shared elements of our own: the pause button, minimap (a tap opens the map), gun display,
     // crosshair and mission text; the rest are the touch controls' buttons.
     GameObject& shared = Gui::Fill(scene, canvas, "SharedGui");
-    GameObject& pauseButton = Gui::ButtonBox(scene, shared, "PauseButton", "暂停", {1.0f, 1.0f}, {-80.0f, -50.0f}, {120.0f, 60.0f});
+    GameObject& pauseButton =
+        Gui::ButtonBox(scene, shared, "PauseButton", "暂停", {1.0f, 1.0f}, {-80.0f, -50.0f}, {120.0f, 60.0f});
     pauseButton.AddComponent<App::GUI::PauseButton>();
     GameObject& miniMap = Gui::Box(scene, shared, "MiniMap", {0.0f, 1.0f}, {110.0f, -110.0f}, {180.0f, 180.0f},
                                    Engine::Color(0.10f, 0.16f, 0.12f, 0.85f));
@@ -84,11 +85,13 @@ void BuildCityPanels(Engine::Scene& scene) {
     GameObject& weaponInfo = Gui::Box(scene, shared, "WeaponInfo", {1.0f, 1.0f}, {-290.0f, -50.0f}, {260.0f, 60.0f},
                                       Engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
     Gui::Text(scene, weaponInfo, "徒手", 28.0f);
-    GameObject& crosshair = Gui::Box(scene, shared, "Crosshair", {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, Engine::Color(0.0f));
+    GameObject& crosshair =
+        Gui::Box(scene, shared, "Crosshair", {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, Engine::Color(0.0f));
     crosshair.GetComponent<Engine::Image>()->raycastTarget = false;
     crosshair.SetTag(App::Tags::CrossHair);  // the virtual target's ray goes through it
     Gui::Text(scene, crosshair, "+", 36.0f);
-    GameObject& missionText = Gui::Box(scene, shared, "MissionText", {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 50.0f}, Engine::Color(0.0f));
+    GameObject& missionText =
+        Gui::Box(scene, shared, "MissionText", {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 50.0f}, Engine::Color(0.0f));
     missionText.GetComponent<Engine::Image>()->raycastTarget = false;
     Gui::Text(scene, missionText, "", 30.0f);
 
@@ -164,7 +167,8 @@ void BuildCityPanels(Engine::Scene& scene) {
     manager.sharedGui = &sharedGui;
     sharedGui.panelsManager = &manager;
     // Holding an action button hides its group so that the finger can slide on to turn the camera.
-    auto& swipe = scene.CreateObject("ButtonsSwipeManager").AddComponent<App::GUI::SwipeManagement::ButtonsSwipeManager>();
+    auto& swipe =
+        scene.CreateObject("ButtonsSwipeManager").AddComponent<App::GUI::SwipeManagement::ButtonsSwipeManager>();
     // Only buttons that are always there: a group in view is made visible every frame.
     swipe.buttonGroups = {{{"AttackButton", "kick"}}, {{"JumpButton"}}};
     auto& pauser = scene.CreateObject("Pauser").AddComponent<App::Util::Pauser>();
@@ -201,36 +205,42 @@ void BuildMenuScene(Engine::Scene& scene) {
     GameObject& title = Gui::Box(scene, mainMenu, "Title", {0.5f, 1.0f}, {0.0f, -130.0f}, {900.0f, 140.0f},
                                  Engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
     Gui::Text(scene, title, "小城英雄", 84.0f);
-    GameObject& play = Gui::ButtonBox(scene, mainMenu, "PlayGameButton", "开始游戏", {0.5f, 0.5f}, {0.0f, -20.0f}, {380.0f, 90.0f});
+    GameObject& play =
+        Gui::ButtonBox(scene, mainMenu, "PlayGameButton", "开始游戏", {0.5f, 0.5f}, {0.0f, -20.0f}, {380.0f, 90.0f});
     play.AddComponent<App::GUI::PlayGameButton>();
-    GameObject& optionsButton = Gui::ButtonBox(scene, mainMenu, "OptionsButton", "游戏设置", {0.5f, 0.5f}, {0.0f, -130.0f}, {380.0f, 90.0f});
+    GameObject& optionsButton =
+        Gui::ButtonBox(scene, mainMenu, "OptionsButton", "游戏设置", {0.5f, 0.5f}, {0.0f, -130.0f}, {380.0f, 90.0f});
     optionsButton.AddComponent<App::GUI::ShowPanelButton>().panelType = PanelType::Options;
 
     GameObject& options = Page(scene, root, "Options", "游戏设置");
     Basic(options, PanelType::Options);
     auto& sharedGui = scene.CreateObject("SharedGuiService").AddComponent<App::GUI::SharedGui>();
     auto row = [&](const char* label, float y) {
-        GameObject& l = Gui::Box(scene, options, std::string(label) + "Label", {0.5f, 0.5f}, {-330.0f, y}, {200.0f, 50.0f},
-                                 Engine::Color(0.0f));
+        GameObject& l = Gui::Box(scene, options, std::string(label) + "Label", {0.5f, 0.5f}, {-330.0f, y},
+                                 {200.0f, 50.0f}, Engine::Color(0.0f));
         Gui::Text(scene, l, label, 34.0f);
-        return &Gui::SliderBox(scene, options, std::string(label) + "Slider", {0.5f, 0.5f}, {90.0f, y}, {520.0f, 30.0f});
+        return &Gui::SliderBox(scene, options, std::string(label) + "Slider", {0.5f, 0.5f}, {90.0f, y},
+                               {520.0f, 30.0f});
     };
     Engine::Slider* sound = row("音效", 150.0f);
     Engine::Slider* musicSlider = row("音乐", 80.0f);
-    GameObject& densityLabel = Gui::Box(scene, options, "DensityLabel", {0.5f, 0.5f}, {0.0f, 10.0f}, {600.0f, 50.0f}, Engine::Color(0.0f));
+    GameObject& densityLabel =
+        Gui::Box(scene, options, "DensityLabel", {0.5f, 0.5f}, {0.0f, 10.0f}, {600.0f, 50.0f}, Engine::Color(0.0f));
     Gui::Text(scene, densityLabel, "人群与车流密度", 32.0f);
     const char* names[3] = {"low", "medium", "high"};
     const char* labels[3] = {"低", "中", "高"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& b = Gui::ButtonBox(scene, options, names[i], labels[i], {0.5f, 0.5f}, {-220.0f + 220.0f * static_cast<float>(i), -70.0f},
-                                       {180.0f, 70.0f});
+        GameObject& b = Gui::ButtonBox(scene, options, names[i], labels[i], {0.5f, 0.5f},
+                                       {-220.0f + 220.0f * static_cast<float>(i), -70.0f}, {180.0f, 70.0f});
         GameObject* pressed = &b;
         b.GetComponent<Engine::Button>()->onClick.Add([&sharedGui, pressed] { sharedGui.Options(*pressed); });
     }
-    GameObject& statusBox = Gui::Box(scene, options, "Status", {0.5f, 0.5f}, {0.0f, -150.0f}, {700.0f, 50.0f}, Engine::Color(0.0f));
+    GameObject& statusBox =
+        Gui::Box(scene, options, "Status", {0.5f, 0.5f}, {0.0f, -150.0f}, {700.0f, 50.0f}, Engine::Color(0.0f));
     Engine::Label& status = Gui::Text(scene, statusBox, "", 30.0f);
     Gui::ButtonBox(scene, options, "BackButton", "返回", {0.5f, 0.5f}, {0.0f, -240.0f}, {300.0f, 80.0f})
-        .AddComponent<App::GUI::ShowPanelButton>().panelType = PanelType::MainMenu;
+        .AddComponent<App::GUI::ShowPanelButton>()
+        .panelType = PanelType::MainMenu;
 
     App::Levels::SceneLoadManager& loader = Loader(scene, canvas);
 

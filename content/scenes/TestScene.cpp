@@ -13,7 +13,7 @@ namespace {
 // Walks on the plane, turning to a random heading every 0.5-2 game seconds; keeps within 50 m.
 class Wanderer : public Engine::Component {
 public:
-    float speed = 1.5f;  // m/s
+    float speed = 1.5f;    // m/s
     float heading = 0.0f;  // degrees
     int turns = 0;
 

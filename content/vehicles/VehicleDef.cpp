@@ -209,8 +209,9 @@ void BuildCar(Engine::GameObject& root, const VehicleDef& def, float d, float w)
 void BuildVehicle(Engine::GameObject& root, const VehicleDef& def) {
     const Vec3 s = def.size;
     const bool twoWheeler = def.kind == K::Bicycle || def.kind == K::Gyroboard;
-    root.SetTag(def.kind == K::Bicycle ? App::Tags::Bicycle : def.kind == K::Gyroboard ? App::Tags::Gyroboard
-                                                                                        : App::Tags::Vehicle);
+    root.SetTag(def.kind == K::Bicycle     ? App::Tags::Bicycle
+                : def.kind == K::Gyroboard ? App::Tags::Gyroboard
+                                           : App::Tags::Vehicle);
     auto& body = root.AddComponent<Engine::Rigidbody>();
     body.SetMass(def.mass);
     body.SetAngularDrag(0.5f);
@@ -235,7 +236,8 @@ void BuildVehicle(Engine::GameObject& root, const VehicleDef& def) {
             const float clearance = d * 0.4f;
             box.SetSize({s.x, s.y - clearance, s.z});
             box.SetCenter({0.0f, clearance + (s.y - clearance) * 0.5f, 0.0f});
-            Draw(root, Engine::PrimitiveType::Box, {s.x, s.y * 0.5f, s.z}, def.color, {0.0f, d * 0.5f + s.y * 0.22f, 0.0f});
+            Draw(root, Engine::PrimitiveType::Box, {s.x, s.y * 0.5f, s.z}, def.color,
+                 {0.0f, d * 0.5f + s.y * 0.22f, 0.0f});
             Draw(root, Engine::PrimitiveType::Box, {s.x * 0.86f, s.y * 0.4f, s.z * 0.5f}, Glass,
                  {0.0f, s.y * 0.78f, -s.z * 0.05f});
             if (def.roofColor.a > 0.0f && !def.lightBar)
@@ -247,7 +249,8 @@ void BuildVehicle(Engine::GameObject& root, const VehicleDef& def) {
         case K::Motorbike:
         case K::Bicycle: {
             const float d = def.kind == K::Motorbike ? 0.62f : 0.68f;
-            Draw(root, Engine::PrimitiveType::Box, {s.x * 0.4f, s.y * 0.3f, s.z * 0.6f}, def.color, {0.0f, s.y * 0.6f, 0.0f});
+            Draw(root, Engine::PrimitiveType::Box, {s.x * 0.4f, s.y * 0.3f, s.z * 0.6f}, def.color,
+                 {0.0f, s.y * 0.6f, 0.0f});
             Wheel(root, "WheelFront", {0.0f, d * 0.5f, s.z * 0.5f - d * 0.5f}, d, 0.1f);
             Wheel(root, "WheelRear", {0.0f, d * 0.5f, -s.z * 0.5f + d * 0.5f}, d, 0.1f);
             break;

@@ -29,22 +29,22 @@ enum class VehicleBodyKind {
 };
 
 struct VehicleDef {
-    std::string path;        // "Vehicles/Sedan"
-    std::string tid;         // the catalogue's id; empty for bicycles and gyroboards (they have none)
+    std::string path;  // "Vehicles/Sedan"
+    std::string tid;   // the catalogue's id; empty for bicycles and gyroboards (they have none)
     VehicleBodyKind kind = VehicleBodyKind::Car;
     Engine::Vec3 size{1.8f, 1.45f, 4.5f};  // m: width, height, length (along +Z)
-    float mass = 1200.0f;    // kg
+    float mass = 1200.0f;                  // kg
     float maxHealth = 1000.0f;
     Engine::Vec4 color{0.7f, 0.1f, 0.1f, 1.0f};
     Engine::Vec4 roofColor{0.0f};  // a light bar or sign on the roof when its alpha is above 0
-    bool lightBar = false;   // the roof piece is a flashing light bar (police, ambulance, fire truck)
+    bool lightBar = false;         // the roof piece is a flashing light bar (police, ambulance, fire truck)
     // Cars only. Tuned on the city's flat streets: a full throttle reaches topSpeed on a long straight,
     // a full foot brake stops from it in about 40 m, and the handbrake turns it without rolling over (the
     // centre of mass sits just above the axles).
-    float topSpeed = 100.0f;     // km/h
+    float topSpeed = 100.0f;         // km/h
     float torquePerTonne = 1600.0f;  // N·m over all wheels per 1000 kg
-    float maxSteerAngle = 30.0f; // degrees
-    float wheelDiameter = 0.0f;  // m; 0: from the height (0.45 × height, at most 0.75)
+    float maxSteerAngle = 30.0f;     // degrees
+    float wheelDiameter = 0.0f;      // m; 0: from the height (0.45 × height, at most 0.75)
 };
 
 // Fills `root` with the vehicle a definition describes (each template's builder).

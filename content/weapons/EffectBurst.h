@@ -13,8 +13,8 @@ public:
     void OnFrame() override;
 
     int burstCount = 20;
-    float flashTime = 0.06f;   // s the flash shows
-    float flashScale = 1.0f;   // size the flash grows to over flashTime
+    float flashTime = 0.06f;  // s the flash shows
+    float flashScale = 1.0f;  // size the flash grows to over flashTime
     Engine::AudioClipPtr sound;
 
 private:

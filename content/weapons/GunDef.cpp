@@ -118,7 +118,8 @@ void BuildThrowable(Engine::GameObject& root, const ThrowableDef& def) {
     auto& body = root.AddComponent<Engine::Rigidbody>();
     body.SetMass(def.mass);
     root.AddComponent<Engine::SphereCollider>().SetRadius(def.radius);
-    auto& r = root.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Sphere, Engine::Material::Colored(def.color));
+    auto& r =
+        root.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Sphere, Engine::Material::Colored(def.color));
     r.localScale = Engine::Vec3(def.radius * 2.0f);
 }
 
@@ -146,7 +147,8 @@ void RegisterGun(Engine::TemplateRegistry& templates, const GunDef& def) {
         const std::string path = BulletPathOf(def);
         const std::string bulletName = def.shotgunPellets ? "ShotgunBullet" : def.name + "Bullet";
         const int damage = def.damage;
-        templates.Register(path, [bulletName, damage](Engine::GameObject& root) { BuildBullet(root, bulletName, damage); });
+        templates.Register(path,
+                           [bulletName, damage](Engine::GameObject& root) { BuildBullet(root, bulletName, damage); });
     }
     templates.Register("Weapons/" + def.name, [def](Engine::GameObject& root) { BuildGun(root, def); });
     templates.Register("Pickups/" + def.name + "Load", [def](Engine::GameObject& root) { BuildGunLoad(root, def); });

@@ -26,42 +26,42 @@ inline constexpr const char* MetalImpactPath = "Weapons/Effects/MetalImpact";
 inline constexpr const char* ConcreteImpactPath = "Weapons/Effects/ConcreteImpact";
 
 struct ModelPart {
-    Engine::Vec3 size{0.05f};    // m, a box (or a cylinder's diameter, length, diameter when cylinder)
-    Engine::Vec3 centre{0.0f};   // m, in the gun's frame (+Z out of the muzzle)
+    Engine::Vec3 size{0.05f};   // m, a box (or a cylinder's diameter, length, diameter when cylinder)
+    Engine::Vec3 centre{0.0f};  // m, in the gun's frame (+Z out of the muzzle)
     Engine::Vec4 color{0.15f, 0.15f, 0.16f, 1.0f};
     bool cylinderAlongZ = false;
 };
 
 struct GunDef {
-    std::string name = "Pistol";             // gunName, shown by the HUD
+    std::string name = "Pistol";  // gunName, shown by the HUD
     App::GunType gunType = App::GunType::Pistol;
     bool isAutomat = false;
-    int ammoMax = 12;                        // magazine
-    int ammoCommonReserve = 48;              // one load's reserve; also the starting reserve
-    float reloadTime = 1.2f;                 // s
-    float fireRate = 0.1f;                   // s; shots at most every 2 x fireRate
-    float spread = 1.0f;                     // hundredths per axis
-    int numBullet = 1;                       // projectiles per shot
-    int damage = 50;                         // per hit-scan hit
-    bool rocket = false;                     // fires physical rockets instead of hit-scan bullets
-    float forceShoot = 8000.0f;              // N over one step, for rockets
-    bool shells = true;                      // ejects a case per shot
-    bool shotgunPellets = false;             // "ShotgunBullet": pushes ragdolls ten times harder
+    int ammoMax = 12;                                         // magazine
+    int ammoCommonReserve = 48;                               // one load's reserve; also the starting reserve
+    float reloadTime = 1.2f;                                  // s
+    float fireRate = 0.1f;                                    // s; shots at most every 2 x fireRate
+    float spread = 1.0f;                                      // hundredths per axis
+    int numBullet = 1;                                        // projectiles per shot
+    int damage = 50;                                          // per hit-scan hit
+    bool rocket = false;                                      // fires physical rockets instead of hit-scan bullets
+    float forceShoot = 8000.0f;                               // N over one step, for rockets
+    bool shells = true;                                       // ejects a case per shot
+    bool shotgunPellets = false;                              // "ShotgunBullet": pushes ragdolls ten times harder
     std::vector<Engine::Vec3> muzzles{{0.0f, 0.04f, 0.22f}};  // m, in the gun's frame
     Engine::Vec3 leftHand{0.0f, -0.02f, 0.08f};               // m, the left-hand marker
-    std::vector<ModelPart> model;            // empty: a plain pistol shape
-    bool spinningBarrel = false;             // a barrel object spun per shot (the minigun)
-    bool launcher = true;                    // false: a model only, no weapon yet (the flamethrower)
-    float shotPitch = 1.0f;                  // of the synthesised shot sound: > 1 sharper, < 1 heavier
-    float shotLength = 0.35f;                // s
+    std::vector<ModelPart> model;                             // empty: a plain pistol shape
+    bool spinningBarrel = false;                              // a barrel object spun per shot (the minigun)
+    bool launcher = true;                                     // false: a model only, no weapon yet (the flamethrower)
+    float shotPitch = 1.0f;                                   // of the synthesised shot sound: > 1 sharper, < 1 heavier
+    float shotLength = 0.35f;                                 // s
 };
 
 struct ThrowableDef {
     App::GunType gunType = App::GunType::Grenade;
-    std::string path;            // "Weapons/Grenade"
-    std::string icon;            // the HUD's grenade bar picture
-    float mass = 0.4f;           // kg
-    float radius = 0.06f;        // m
+    std::string path;      // "Weapons/Grenade"
+    std::string icon;      // the HUD's grenade bar picture
+    float mass = 0.4f;     // kg
+    float radius = 0.06f;  // m
     Engine::Vec4 color{0.25f, 0.35f, 0.2f, 1.0f};
 };
 

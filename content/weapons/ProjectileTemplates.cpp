@@ -124,7 +124,8 @@ void BuildMuzzleFlash(Engine::GameObject& root) {
     flash.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeSphere(0.1f, 10, 6), Glow({1.0f, 0.85f, 0.35f, 1.0f}));
     Engine::GameObject& cone = root.GetWorld().CreateObject("Cone", &flash);
     cone.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.15f});
-    cone.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({0.08f, 0.08f, 0.3f}), Glow({1.0f, 0.7f, 0.2f, 1.0f}));
+    cone.AddComponent<Engine::MeshRenderer>(Engine::Mesh::MakeBox({0.08f, 0.08f, 0.3f}),
+                                            Glow({1.0f, 0.7f, 0.2f, 1.0f}));
     auto& burst = root.AddComponent<EffectBurst>();
     burst.burstCount = 0;
     burst.flashTime = 0.06f;

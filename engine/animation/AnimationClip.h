@@ -16,12 +16,12 @@
 namespace Engine {
 
 struct RotationKey {
-    float time = 0.0f;  // normalised, [0, 1]
+    float time = 0.0f;                      // normalised, [0, 1]
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the bone's local rotation
 };
 
 struct PositionKey {
-    float time = 0.0f;  // normalised, [0, 1]
+    float time = 0.0f;    // normalised, [0, 1]
     Vec3 position{0.0f};  // the bone's local position, metres
 };
 
@@ -32,9 +32,9 @@ struct BoneTrack {
 };
 
 struct RootMotionKey {
-    float time = 0.0f;        // normalised, [0, 1]
-    Vec3 velocity{0.0f};      // m/s in the character's frame
-    float turn = 0.0f;        // degrees per second about +Y
+    float time = 0.0f;    // normalised, [0, 1]
+    Vec3 velocity{0.0f};  // m/s in the character's frame
+    float turn = 0.0f;    // degrees per second about +Y
 };
 
 struct AnimationEvent {

@@ -227,8 +227,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     int state = -1;
     const int l = ResolveLayer(stateHash, layer, state);
     if (l < 0) {
-        Log::Warning("{}: Animator.Play: state with hash {} could not be found", Owner().Name(),
-                     stateHash);
+        Log::Warning("{}: Animator.Play: state with hash {} could not be found", Owner().Name(), stateHash);
         return;
     }
     Pending p;
@@ -281,8 +280,12 @@ void Animator::SetIKRotation(AvatarIKGoal goal, const Quat& q) {
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float w) {
     ikGoals[static_cast<size_t>(goal)].rotationWeight = std::isfinite(w) ? Clamp01(w) : 0.0f;
 }
-float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return ikGoals[static_cast<size_t>(goal)].positionWeight; }
-float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return ikGoals[static_cast<size_t>(goal)].rotationWeight; }
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    return ikGoals[static_cast<size_t>(goal)].positionWeight;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    return ikGoals[static_cast<size_t>(goal)].rotationWeight;
+}
 
 namespace {
 HumanBone GoalBone(AvatarIKGoal g) {
@@ -312,7 +315,8 @@ Quat Animator::GetIKRotation(AvatarIKGoal goal) const {
 
 void Animator::SetLookAtPosition(const Vec3& p) { lookAtPosition = p; }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float /*eyesWeight*/, float clampWeight) {
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float /*eyesWeight*/,
+                               float clampWeight) {
     auto c = [](float v) { return std::isfinite(v) ? Clamp01(v) : 0.0f; };
     lookAtWeight = c(weight);
     lookAtBody = c(bodyWeight);
@@ -372,7 +376,8 @@ void Animator::Evaluate(float deltaTime) {
         if (controller.get() != evaluated) return;
         if (c.layer >= static_cast<int>(behaviours.size())) continue;
         auto& perState = behaviours[static_cast<size_t>(c.layer)];
-        if (c.state < 0 || c.state >= static_cast<int>(perState.size()) || perState[static_cast<size_t>(c.state)].empty())
+        if (c.state < 0 || c.state >= static_cast<int>(perState.size()) ||
+            perState[static_cast<size_t>(c.state)].empty())
             continue;
         Playback p;
         p.state = c.state;

@@ -39,7 +39,7 @@ class Animator;
 class GameObject;
 
 struct AnimatorStateInfo {
-    int fullPathHash = 0;    // 0: no state (no controller, or no next state outside a transition)
+    int fullPathHash = 0;  // 0: no state (no controller, or no next state outside a transition)
     int shortNameHash = 0;
     int tagHash = 0;
     float normalizedTime = 0.0f;  // cumulative: 2.25 is a quarter into the third pass
@@ -149,8 +149,8 @@ public:
     void CrossFadeInFixedTime(int stateHash, float seconds, int layer = -1, float normalizedOffset = 0.0f);
 
     // ---- playback ----
-    float speed = 1.0f;            // playback speed of every layer, >= 0
-    bool applyRootMotion = true;   // hand the root motion to the move handlers, or apply it
+    float speed = 1.0f;           // playback speed of every layer, >= 0
+    bool applyRootMotion = true;  // hand the root motion to the move handlers, or apply it
     UpdateMode updateMode = UpdateMode::Normal;
 
     // Root motion of the last evaluation: world-space displacement (metres) and rotation, and the
@@ -197,20 +197,20 @@ public:
 private:
     struct Playback {
         int state = -1;
-        float time = 0.0f;        // cumulative normalised time
-        float spanStart = 0.0f;   // time at the start of this evaluation's span (events, root motion)
+        float time = 0.0f;           // cumulative normalised time
+        float spanStart = 0.0f;      // time at the start of this evaluation's span (events, root motion)
         bool spanInclusive = false;  // a key exactly at spanStart fires (the state was just entered)
     };
     struct Layer {
         Playback current, next;
         bool inTransition = false;
-        TransitionDef transition;              // the running transition (a copy; cross-fades too)
+        TransitionDef transition;                         // the running transition (a copy; cross-fades too)
         const TransitionDef* transitionSource = nullptr;  // in the controller; nullptr for cross-fades
         bool transitionFromAny = false;
         float elapsed = 0.0f;   // seconds into the transition
         float duration = 0.0f;  // seconds
         float weight = 1.0f;
-        bool started = false;   // the default state has been entered
+        bool started = false;            // the default state has been entered
         float spanStartProgress = 0.0f;  // transition progress when this evaluation's span began
     };
     struct Pending {
@@ -311,9 +311,9 @@ private:
     // Bones.
     bool bound = false;
     std::vector<BoneSlot> bones;
-    std::vector<std::vector<int>> clipSlots;              // per clip, per track: bone slot or -1
-    std::vector<int> mirrorSlots;                         // per slot: the slot of the other side's bone
-    std::vector<std::vector<unsigned char>> layerMasks;   // per layer, per slot
+    std::vector<std::vector<int>> clipSlots;             // per clip, per track: bone slot or -1
+    std::vector<int> mirrorSlots;                        // per slot: the slot of the other side's bone
+    std::vector<std::vector<unsigned char>> layerMasks;  // per layer, per slot
     std::array<Handle<GameObject>, HumanBoneCount> humanBones{};
     Vec3 headForwardLocal{0.0f, 0.0f, 1.0f};
     Vec3 chestForwardLocal{0.0f, 0.0f, 1.0f};

@@ -117,8 +117,7 @@ private:
         return clip.tracks.back();
     }
 
-    void ReadKeys(const JsonValue& keys, AnimationClip& clip, bool positions,
-                  std::vector<std::string>& inlineBones) {
+    void ReadKeys(const JsonValue& keys, AnimationClip& clip, bool positions, std::vector<std::string>& inlineBones) {
         if (!keys.Exists()) return;
         if (!keys.IsArray()) {
             keys.ReportError("expected an array of keys");
@@ -143,10 +142,8 @@ private:
                     (positions ? old.positions.clear() : old.rotations.clear());
                 }
                 BoneTrack& tr = TrackFor(clip, bone);
-                if (positions)
-                    tr.positions.push_back({t, v});
-                else
-                    tr.rotations.push_back({t, EulerToQuat(v)});
+                if (positions) tr.positions.push_back({t, v});
+                else tr.rotations.push_back({t, EulerToQuat(v)});
             }
         }
     }
@@ -174,10 +171,8 @@ private:
             if (c.Has("pose")) {
                 std::string pose;
                 if (c["pose"].Read(pose)) {
-                    if (const auto* tracks = ClipPoseLibrary::Find(pose))
-                        clip.tracks = *tracks;
-                    else
-                        c["pose"].ReportError("unknown pose \"" + pose + "\"");
+                    if (const auto* tracks = ClipPoseLibrary::Find(pose)) clip.tracks = *tracks;
+                    else c["pose"].ReportError("unknown pose \"" + pose + "\"");
                 }
             }
             std::vector<std::string> rotBones, posBones;
@@ -215,7 +210,8 @@ private:
                         else if (v.IsInteger()) e.value = v.Int();
                         else if (v.IsNumber()) e.value = v.Float();
                         else if (v.IsString()) e.value = v.String();
-                        else if (v.Exists() && !v.IsNull()) v.ReportError("event value must be a number, string or bool");
+                        else if (v.Exists() && !v.IsNull())
+                            v.ReportError("event value must be a number, string or bool");
                         clip.events.push_back(std::move(e));
                     }
                 }
@@ -297,8 +293,9 @@ private:
                 return -1;
             }
             if (!twoD)
-                std::stable_sort(node.children.begin(), node.children.end(),
-                                 [](const MotionNode::Child& a, const MotionNode::Child& b) { return a.threshold < b.threshold; });
+                std::stable_sort(
+                    node.children.begin(), node.children.end(),
+                    [](const MotionNode::Child& a, const MotionNode::Child& b) { return a.threshold < b.threshold; });
         } else {
             v.ReportError("expected a clip name or a blend tree (blend1D / blend2D)");
             return -1;
@@ -389,8 +386,9 @@ private:
         if (s == "destination") return InterruptionSource::Destination;
         if (s == "sourcethendestination") return InterruptionSource::SourceThenDestination;
         if (s == "destinationthensource") return InterruptionSource::DestinationThenSource;
-        v.ReportError("unknown interruption source (none, source, destination, sourceThenDestination, "
-                      "destinationThenSource)");
+        v.ReportError(
+            "unknown interruption source (none, source, destination, sourceThenDestination, "
+            "destinationThenSource)");
         ok = false;
         return InterruptionSource::None;
     }
@@ -409,7 +407,8 @@ private:
         else if (mode == "equals") out.mode = ConditionMode::Equals;
         else if (mode == "notequal") out.mode = ConditionMode::NotEqual;
         else {
-            c["mode"].ReportError("unknown condition mode \"" + mode + "\" (if, ifNot, greater, less, equals, notEqual)");
+            c["mode"].ReportError("unknown condition mode \"" + mode +
+                                  "\" (if, ifNot, greater, less, equals, notEqual)");
             return false;
         }
         const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;

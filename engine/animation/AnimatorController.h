@@ -29,14 +29,14 @@ struct AnimatorParameterDef {
 struct MotionNode {
     enum class Kind { Empty, Clip, Blend1D, Blend2D };
     struct Child {
-        int motion = -1;       // index into AnimatorController::motions
-        float threshold = 0;   // 1D position
-        Vec2 position{0.0f};   // 2D position
+        int motion = -1;      // index into AnimatorController::motions
+        float threshold = 0;  // 1D position
+        Vec2 position{0.0f};  // 2D position
     };
     Kind kind = Kind::Empty;
-    int clip = -1;             // Kind::Clip: index into AnimatorController::clips
-    int parameterX = -1;       // blends: index into parameters (a float or int parameter)
-    int parameterY = -1;       // 2D only
+    int clip = -1;                // Kind::Clip: index into AnimatorController::clips
+    int parameterX = -1;          // blends: index into parameters (a float or int parameter)
+    int parameterY = -1;          // 2D only
     std::vector<Child> children;  // 1D: sorted by threshold
 };
 
@@ -53,25 +53,25 @@ struct TransitionCondition {
 enum class InterruptionSource { None, Source, Destination, SourceThenDestination, DestinationThenSource };
 
 struct TransitionDef {
-    int destination = -1;          // state index in the layer
+    int destination = -1;  // state index in the layer
     std::vector<TransitionCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;         // normalised time of the source state
-    float duration = 0.25f;        // normalised (fraction of the source state's length) or seconds
-    bool fixedDuration = false;    // duration in seconds
-    float offset = 0.0f;           // normalised start time in the destination
+    float exitTime = 1.0f;       // normalised time of the source state
+    float duration = 0.25f;      // normalised (fraction of the source state's length) or seconds
+    bool fixedDuration = false;  // duration in seconds
+    float offset = 0.0f;         // normalised start time in the destination
     InterruptionSource interruption = InterruptionSource::None;
     bool canTransitionToSelf = true;  // any-state transitions only
 };
 
 struct StateDef {
-    std::string name;       // short name ("Grounded")
-    std::string fullPath;   // "Base Layer.Grounded", "Base Layer.Sub.State"
+    std::string name;      // short name ("Grounded")
+    std::string fullPath;  // "Base Layer.Grounded", "Base Layer.Sub.State"
     int fullPathHash = 0;
     int shortNameHash = 0;
     std::string tag;
     int tagHash = 0;
-    int motion = -1;        // index into motions; -1 plays nothing
+    int motion = -1;  // index into motions; -1 plays nothing
     float speed = 1.0f;
     int speedParameter = -1;  // a float parameter multiplying the speed, or -1
     // Plays the motion mirrored left to right (bones named Left... and Right... swap; root motion and
@@ -83,14 +83,14 @@ struct StateDef {
 };
 
 struct StateMachineDef {
-    std::string fullPath;   // "Base Layer" or "Base Layer.Sub"
+    std::string fullPath;  // "Base Layer" or "Base Layer.Sub"
     int fullPathHash = 0;
     int defaultState = -1;  // state index entered when a transition targets the machine
 };
 
 struct LayerDef {
     std::string name;
-    float defaultWeight = 1.0f;  // layer 0 always plays at weight 1
+    float defaultWeight = 1.0f;     // layer 0 always plays at weight 1
     std::vector<std::string> mask;  // bone names this layer may change; empty = every bone
     bool ikPass = false;            // run the IK callback and solve the goals after this layer
     int defaultState = -1;

@@ -246,7 +246,8 @@ void Animator::FireEvents() {
                     if (forward && !sp.inclusive && kStart + e.time <= lo) kStart += 1.0;
                     if (!forward && kEnd + e.time >= hi) kEnd -= 1.0;
                     if (kStart < 0.0 && lo >= 0.0f) kStart = 0.0;
-                    count = static_cast<int>(std::clamp(kEnd - kStart + 1.0, 0.0, static_cast<double>(MaxEventRepeatsPerUpdate)));
+                    count = static_cast<int>(
+                        std::clamp(kEnd - kStart + 1.0, 0.0, static_cast<double>(MaxEventRepeatsPerUpdate)));
                 } else {
                     const bool afterStart = forward ? (sp.inclusive ? e.time >= lo : e.time > lo) : e.time >= lo;
                     const bool beforeEnd = forward ? e.time <= hi : e.time < hi;
@@ -337,7 +338,8 @@ void Animator::SolveIK() {
         if (!upper || !lower || !end) continue;
         if (goal.positionWeight > 0.0f) {
             const Vec3 target = glm::mix(end->GetTransform().Position(), goal.position, goal.positionWeight);
-            const bool leg = g == static_cast<int>(AvatarIKGoal::LeftFoot) || g == static_cast<int>(AvatarIKGoal::RightFoot);
+            const bool leg =
+                g == static_cast<int>(AvatarIKGoal::LeftFoot) || g == static_cast<int>(AvatarIKGoal::RightFoot);
             const Vec3 hint = leg ? root.Forward() : -root.Forward();
             SolveTwoBoneIK(upper->GetTransform(), lower->GetTransform(), end->GetTransform(), target, hint);
         }
@@ -349,7 +351,8 @@ void Animator::SolveIK() {
     if (lookAtWeight > 0.0f) {
         const float maxDegrees = 180.0f * (1.0f - lookAtClamp);
         if (GameObject* chest = humanBones[static_cast<size_t>(HumanBone::Chest)].Get(); chest && lookAtBody > 0.0f)
-            AimBone(chest->GetTransform(), chestForwardLocal, lookAtPosition, lookAtWeight * lookAtBody * 0.5f, maxDegrees);
+            AimBone(chest->GetTransform(), chestForwardLocal, lookAtPosition, lookAtWeight * lookAtBody * 0.5f,
+                    maxDegrees);
         if (GameObject* head = humanBones[static_cast<size_t>(HumanBone::Head)].Get())
             AimBone(head->GetTransform(), headForwardLocal, lookAtPosition, lookAtWeight * lookAtHead, maxDegrees);
     }

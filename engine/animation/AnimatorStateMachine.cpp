@@ -22,11 +22,8 @@ void Animator::CollectClips(int motion, float weight, std::vector<ClipWeight>& o
     if (motion < 0 || weight <= 0.0f) return;
     const MotionNode& m = controller->motions[static_cast<size_t>(motion)];
     switch (m.kind) {
-        case MotionNode::Kind::Empty:
-            return;
-        case MotionNode::Kind::Clip:
-            out.push_back({m.clip, weight});
-            return;
+        case MotionNode::Kind::Empty: return;
+        case MotionNode::Kind::Clip: out.push_back({m.clip, weight}); return;
         case MotionNode::Kind::Blend1D: {
             const auto& ch = m.children;
             if (ch.empty()) return;
@@ -289,7 +286,8 @@ void Animator::StepLayer(int layerIndex, float dt) {
         const InterruptionSource src = startedOne ? InterruptionSource::None : L.transition.interruption;
         bool fromSource = false;
         auto trySource = [&] {
-            if (!t && FindTransition(layerIndex, L.current, limit, true, L.transitionSource, t, offset, any)) fromSource = true;
+            if (!t && FindTransition(layerIndex, L.current, limit, true, L.transitionSource, t, offset, any))
+                fromSource = true;
         };
         auto tryDestination = [&] {
             if (!t) FindTransition(layerIndex, L.next, limit, false, nullptr, t, offset, any);
@@ -298,8 +296,14 @@ void Animator::StepLayer(int layerIndex, float dt) {
             case InterruptionSource::None: break;
             case InterruptionSource::Source: trySource(); break;
             case InterruptionSource::Destination: tryDestination(); break;
-            case InterruptionSource::SourceThenDestination: trySource(); tryDestination(); break;
-            case InterruptionSource::DestinationThenSource: tryDestination(); trySource(); break;
+            case InterruptionSource::SourceThenDestination:
+                trySource();
+                tryDestination();
+                break;
+            case InterruptionSource::DestinationThenSource:
+                tryDestination();
+                trySource();
+                break;
         }
         if (t) {
             Advance(layerIndex, L.current, offset);

@@ -6,17 +6,15 @@ namespace Engine {
 
 namespace {
 constexpr std::array<std::string_view, HumanBoneCount> names = {
-    "Hips",          "Spine",         "Chest",         "Neck",          "Head",          "LeftShoulder",
-    "LeftUpperArm",  "LeftLowerArm",  "LeftHand",      "RightShoulder", "RightUpperArm", "RightLowerArm",
-    "RightHand",     "LeftUpperLeg",  "LeftLowerLeg",  "LeftFoot",      "LeftToes",      "RightUpperLeg",
-    "RightLowerLeg", "RightFoot",     "RightToes"};
-constexpr std::array<int, HumanBoneCount> parents = {
-    -1,                                  // Hips
-    0,  1,  2,  3,                       // Spine, Chest, Neck, Head
-    2,  5,  6,  7,                       // left arm from the chest
-    2,  9,  10, 11,                      // right arm from the chest
-    0,  13, 14, 15,                      // left leg from the hips
-    0,  17, 18, 19};                     // right leg from the hips
+    "Hips",         "Spine",    "Chest",         "Neck",          "Head",          "LeftShoulder", "LeftUpperArm",
+    "LeftLowerArm", "LeftHand", "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",    "LeftUpperLeg",
+    "LeftLowerLeg", "LeftFoot", "LeftToes",      "RightUpperLeg", "RightLowerLeg", "RightFoot",    "RightToes"};
+constexpr std::array<int, HumanBoneCount> parents = {-1,               // Hips
+                                                     0,  1,  2,  3,    // Spine, Chest, Neck, Head
+                                                     2,  5,  6,  7,    // left arm from the chest
+                                                     2,  9,  10, 11,   // right arm from the chest
+                                                     0,  13, 14, 15,   // left leg from the hips
+                                                     0,  17, 18, 19};  // right leg from the hips
 }  // namespace
 
 std::string_view HumanBoneName(HumanBone bone) {

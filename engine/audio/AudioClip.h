@@ -27,7 +27,7 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // Clips by name ("footstep", "siren", ...), for data that names sounds. Process-wide.
 class AudioClipLibrary {
 public:
-    static void Register(AudioClipPtr clip);  // replaces a clip of the same name
+    static void Register(AudioClipPtr clip);            // replaces a clip of the same name
     static AudioClipPtr Find(const std::string& name);  // nullptr when unknown
     static std::vector<std::string> Names();
 };

@@ -103,7 +103,8 @@ void AudioMixer::Run(float* out, int frames) {
             v.position += step;
         }
     }
-    std::erase_if(voices, [](const Voice& v) { return !v.params.loop && v.position >= static_cast<double>(v.clip->Frames()); });
+    std::erase_if(voices,
+                  [](const Voice& v) { return !v.params.loop && v.position >= static_cast<double>(v.clip->Frames()); });
 }
 
 }  // namespace Engine

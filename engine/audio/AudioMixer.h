@@ -13,9 +13,9 @@ namespace Engine {
 using VoiceId = uint32_t;  // 0: none
 
 struct VoiceParams {
-    float gainLeft = 1.0f;   // >= 0, after volume, master volume and distance
+    float gainLeft = 1.0f;  // >= 0, after volume, master volume and distance
     float gainRight = 1.0f;
-    float pitch = 1.0f;      // playback rate, 0..3 (0 holds the voice still)
+    float pitch = 1.0f;  // playback rate, 0..3 (0 holds the voice still)
     bool loop = false;
 };
 

@@ -180,8 +180,11 @@ AudioClipPtr Glass(int rate) {
     auto s = Buffer(0.8f, rate);
     Noise noise(71);
     LowPass hp(3000.0f, rate);  // noise minus its low-pass: the bright crack
-    const float partials[][3] = {{2300.0f, 1.0f, 0.25f}, {3130.0f, 0.8f, 0.18f}, {4710.0f, 0.6f, 0.12f},
-                                 {6220.0f, 0.45f, 0.09f}, {7900.0f, 0.3f, 0.06f}};
+    const float partials[][3] = {{2300.0f, 1.0f, 0.25f},
+                                 {3130.0f, 0.8f, 0.18f},
+                                 {4710.0f, 0.6f, 0.12f},
+                                 {6220.0f, 0.45f, 0.09f},
+                                 {7900.0f, 0.3f, 0.06f}};
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
         const float n = noise.Next();

@@ -27,8 +27,8 @@ class World;
 class Time;
 class Random;
 class StateHasher;
-class Collider;   // physics layer
-struct Collision; // physics layer
+class Collider;    // physics layer
+struct Collision;  // physics layer
 
 using RoutineId = uint64_t;  // 0 = none
 
@@ -74,9 +74,12 @@ public:
     uint64_t Serial() const { return serial; }
 
     // Lookups on the owning object (see GameObject).
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Starts a routine owned by this component; it runs at once up to its first wait. Returns 0 (and
     // logs a warning) when the object is inactive, or when the routine finished at once.

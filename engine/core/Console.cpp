@@ -276,8 +276,7 @@ std::string HelpLine(const ConsoleCommand& cmd) {
 }  // namespace
 
 void RegisterCoreConsoleCommands() {
-    Console::Register({"help", "[COMMAND]", "lists the commands, or shows one command's arguments",
-                       [](ConsoleCall& c) {
+    Console::Register({"help", "[COMMAND]", "lists the commands, or shows one command's arguments", [](ConsoleCall& c) {
                            if (c.Has(0)) {
                                std::string name = c.Arg(0);
                                const ConsoleCommand* cmd = Console::Find(name);
@@ -293,25 +292,25 @@ void RegisterCoreConsoleCommands() {
                                c.Print(HelpLine(*cmd));
                                return true;
                            }
-                           for (const ConsoleCommand* cmd : Console::Commands())
-                               c.Print(HelpLine(*cmd));
+                           for (const ConsoleCommand* cmd : Console::Commands()) c.Print(HelpLine(*cmd));
                            return true;
                        }});
 
-    Console::Register({"timescale", "F", "sets the game's time scale (0 freezes game time; 1 is normal)",
-                       [](ConsoleCall& c) {
-                           float f = 0.0f;
-                           if (!c.Float(0, "F", f)) return false;
-                           if (f < 0.0f || f > 100.0f) return c.Fail(fmt::format("time scale {} is outside 0..100", f));
-                           c.world.GetTime().SetTimeScale(f);
-                           return true;
-                       }});
+    Console::Register(
+        {"timescale", "F", "sets the game's time scale (0 freezes game time; 1 is normal)", [](ConsoleCall& c) {
+             float f = 0.0f;
+             if (!c.Float(0, "F", f)) return false;
+             if (f < 0.0f || f > 100.0f) return c.Fail(fmt::format("time scale {} is outside 0..100", f));
+             c.world.GetTime().SetTimeScale(f);
+             return true;
+         }});
 
     Console::Register({"spawn", "TEMPLATE X Y Z [YAW] [NAME]",
                        "instantiates a template at a point, turned YAW degrees, optionally renamed",
                        [](ConsoleCall& c) {
                            const std::string& path = c.Arg(0);
-                           if (!c.world.Templates().Has(path)) return c.Fail(fmt::format("template '{}' is not registered", path));
+                           if (!c.world.Templates().Has(path))
+                               return c.Fail(fmt::format("template '{}' is not registered", path));
                            float x = 0, y = 0, z = 0, yaw = 0;
                            if (!c.Float(1, "X", x) || !c.Float(2, "Y", y) || !c.Float(3, "Z", z)) return false;
                            if (c.Has(4) && !c.Float(4, "YAW", yaw)) return false;
@@ -322,18 +321,17 @@ void RegisterCoreConsoleCommands() {
                            return true;
                        }});
 
-    Console::Register({"where", "NAME", "prints an object's world position (m) and heading (degrees)",
-                       [](ConsoleCall& c) {
-                           GameObject* o = c.Object(0);
-                           if (!o) return false;
-                           const Vec3 p = o->GetTransform().Position();
-                           c.Print(fmt::format("'{}' at ({:.3f}, {:.3f}, {:.3f}), yaw {:.1f}", o->Name(), p.x, p.y, p.z,
-                                               o->GetTransform().EulerAngles().y));
-                           return true;
-                       }});
+    Console::Register(
+        {"where", "NAME", "prints an object's world position (m) and heading (degrees)", [](ConsoleCall& c) {
+             GameObject* o = c.Object(0);
+             if (!o) return false;
+             const Vec3 p = o->GetTransform().Position();
+             c.Print(fmt::format("'{}' at ({:.3f}, {:.3f}, {:.3f}), yaw {:.1f}", o->Name(), p.x, p.y, p.z,
+                                 o->GetTransform().EulerAngles().y));
+             return true;
+         }});
 
-    Console::Register({"dump", "FILE", "writes the state dump (JSON) to a file",
-                       [](ConsoleCall& c) {
+    Console::Register({"dump", "FILE", "writes the state dump (JSON) to a file", [](ConsoleCall& c) {
                            std::ofstream out(c.Arg(0), std::ios::binary | std::ios::trunc);
                            if (!out) return c.Fail(fmt::format("cannot write '{}'", c.Arg(0)));
                            out << WriteStateDump(c.world) << "\n";

@@ -23,7 +23,7 @@ class World;
 
 // What one command did.
 struct ConsoleResult {
-    std::string command;              // the registered name, or the first word when nothing matched
+    std::string command;  // the registered name, or the first word when nothing matched
     bool ok = true;
     std::vector<std::string> output;  // lines the command printed
     std::string error;                // the reason, when !ok
@@ -38,9 +38,9 @@ public:
 
     World& world;
 
-    size_t Count() const { return args.size(); }          // words after the command's name
+    size_t Count() const { return args.size(); }  // words after the command's name
     bool Has(size_t i) const { return i < args.size(); }
-    const std::string& Arg(size_t i) const;                // "" past the end
+    const std::string& Arg(size_t i) const;  // "" past the end
     // Finite numbers only; `what` names the argument in the error ("bad number 'abc' for X").
     bool Float(size_t i, std::string_view what, float& out);
     bool Int(size_t i, std::string_view what, int& out);
@@ -60,11 +60,11 @@ private:
 using ConsoleHandler = std::function<bool(ConsoleCall&)>;
 
 struct ConsoleCommand {
-    std::string name;   // "timescale", "give money"
+    std::string name;  // "timescale", "give money"
     // The arguments as help shows them; it also sets how many are accepted: plain words are required,
     // words in [...] optional, a word ending in "..." takes any number more. "X Y Z [YAW]" takes 3 or 4.
     std::string usage;
-    std::string help;   // one line
+    std::string help;  // one line
     ConsoleHandler run;
 };
 

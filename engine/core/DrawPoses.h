@@ -86,7 +86,7 @@ private:
     std::vector<Motion> motions;
     std::vector<Placement> placements;
     std::vector<Fade> fades;
-    std::unordered_map<const GameObject*, Mat4> offsets;      // filled by Prepare
+    std::unordered_map<const GameObject*, Mat4> offsets;     // filled by Prepare
     std::unordered_map<const GameObject*, float> opacities;  // filled by Prepare
 };
 

@@ -142,7 +142,7 @@ private:
     Tag tag;
     int layer = 0;
     bool activeSelf = true;
-    bool created = false;        // the creation pass has run for this object
+    bool created = false;  // the creation pass has run for this object
     bool creationQueued = false;
     bool destroyPending = false;
     uint64_t serial = 0;

@@ -208,7 +208,7 @@ bool JsonValue::Read(int& out) const {
         return false;
     }
     const json& j = *J(node);
-    double d = j.is_number_float() ? j.get<double>()
+    double d = j.is_number_float()      ? j.get<double>()
                : j.is_number_unsigned() ? static_cast<double>(j.get<uint64_t>())
                                         : static_cast<double>(j.get<int64_t>());
     if (d > std::numeric_limits<int>::max() || d < std::numeric_limits<int>::min()) {

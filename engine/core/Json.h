@@ -54,7 +54,7 @@ public:
 
     const std::string& Path() const { return path; }  // JSON pointer, "" for the root
     std::string File() const;
-    std::string Dump() const;                         // compact text of this value
+    std::string Dump() const;  // compact text of this value
 
     // Logs "<file>: <path>: <message>" as an error and counts it on the document.
     void ReportError(std::string_view message) const;

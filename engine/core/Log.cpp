@@ -95,7 +95,9 @@ int Log::ActiveCaptures() {
 }
 
 LogCapture::LogCapture(bool silenceConsole) {
-    sinkId = Log::AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+    sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
+        lines.push_back({level, std::string(text)});
+    });
     std::lock_guard lock(State().mutex);
     ++State().captures;
     if (silenceConsole) {

@@ -21,11 +21,17 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     template <class... A>
-    static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+    static void Info(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+    static void Warning(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+    static void Error(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);
@@ -60,7 +66,7 @@ public:
 
     const std::vector<Line>& Lines() const { return lines; }
     int Count(LogLevel level) const;
-    bool Contains(std::string_view text) const;            // any line containing text
+    bool Contains(std::string_view text) const;  // any line containing text
     bool Contains(LogLevel level, std::string_view text) const;
     void Clear() { lines.clear(); }
 

@@ -22,7 +22,7 @@ inline Vec3 WorldRight() { return {1.0f, 0.0f, 0.0f}; }
 
 Quat QuatIdentity();
 Quat EulerToQuat(const Vec3& eulerDegrees);
-Vec3 QuatToEuler(const Quat& q);          // each component in [0, 360)
+Vec3 QuatToEuler(const Quat& q);  // each component in [0, 360)
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible; identity for a zero forward.
 Quat LookRotation(const Vec3& forward, const Vec3& up = WorldUp());
@@ -34,10 +34,10 @@ float AngleBetween(const Vec3& a, const Vec3& b);  // degrees, [0, 180]; 0 for a
 float SignedAngle(const Vec3& a, const Vec3& b, const Vec3& axis);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 float MoveTowards(float current, float target, float maxDelta);
-float Repeat(float t, float length);                // t mod length into [0, length)
-float DeltaAngle(float current, float target);      // shortest difference in degrees, (-180, 180]
+float Repeat(float t, float length);            // t mod length into [0, length)
+float DeltaAngle(float current, float target);  // shortest difference in degrees, (-180, 180]
 float Clamp01(float v);
-float InverseLerp(float a, float b, float v);       // 0 when a == b
+float InverseLerp(float a, float b, float v);  // 0 when a == b
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
 Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 Vec3 SafeNormalize(const Vec3& v, const Vec3& fallback = Vec3(0.0f));

@@ -8,7 +8,7 @@
 namespace Engine {
 
 struct ObjectId {
-    uint32_t index = 0;       // 0 = none
+    uint32_t index = 0;  // 0 = none
     uint32_t generation = 0;
     bool operator==(const ObjectId&) const = default;
 };

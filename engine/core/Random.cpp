@@ -39,9 +39,7 @@ uint32_t Random::NextU32() {
     return result;
 }
 
-float Random::Value01Exclusive() {
-    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
-}
+float Random::Value01Exclusive() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
 
 float Random::Value() {
     // 24 bits over [0, 2^24] inclusive of both ends.

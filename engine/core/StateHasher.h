@@ -20,7 +20,10 @@ public:
     }
     void Add(uint64_t v) { Bytes(&v, sizeof v); }
     void Add(int v) { Bytes(&v, sizeof v); }
-    void Add(bool v) { unsigned char b = v ? 1 : 0; Bytes(&b, 1); }
+    void Add(bool v) {
+        unsigned char b = v ? 1 : 0;
+        Bytes(&b, 1);
+    }
     void Add(float v) {
         if (v == 0.0f) v = 0.0f;  // -0 and +0 hash alike
         Bytes(&v, sizeof v);
@@ -29,8 +32,17 @@ public:
         Add(static_cast<uint64_t>(s.size()));
         Bytes(s.data(), s.size());
     }
-    void Add(const glm::vec3& v) { Add(v.x); Add(v.y); Add(v.z); }
-    void Add(const glm::quat& q) { Add(q.w); Add(q.x); Add(q.y); Add(q.z); }
+    void Add(const glm::vec3& v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(const glm::quat& q) {
+        Add(q.w);
+        Add(q.x);
+        Add(q.y);
+        Add(q.z);
+    }
     uint64_t Value() const { return h; }
 
 private:

@@ -6,8 +6,8 @@ namespace Engine {
 
 class Time {
 public:
-    static constexpr float FixedStep = 0.02f;        // seconds of game time per physics step
-    static constexpr float MaxCatchUp = 1.0f / 3.0f; // at most this much game time per frame
+    static constexpr float FixedStep = 0.02f;         // seconds of game time per physics step
+    static constexpr float MaxCatchUp = 1.0f / 3.0f;  // at most this much game time per frame
 
     // Frame time: the scaled length of this frame; inside a physics step, the step length.
     float DeltaTime() const { return inPhysicsStep ? fixedDeltaTime : deltaTime; }
@@ -33,7 +33,7 @@ public:
 private:
     friend class World;
     float deltaTime = 0.0f;
-    double time = 0.0;       // clocks accumulate in double so long sessions do not drift
+    double time = 0.0;  // clocks accumulate in double so long sessions do not drift
     float fixedDeltaTime = FixedStep;
     double fixedTime = 0.0;
     float unscaledDeltaTime = 0.0f;

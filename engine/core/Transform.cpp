@@ -26,8 +26,8 @@ void Transform::MarkDirty() {
 void Transform::Clean() const {
     if (!dirty) return;
     Transform* p = Parent();
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1.0f), localScale);
+    Mat4 local =
+        glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.0f), localScale);
     if (p) {
         localToWorld = p->LocalToWorld() * local;
         worldRotation = glm::normalize(p->Rotation() * localRotation);

@@ -45,11 +45,11 @@ public:
     Vec3 Right() const;
     Vec3 Up() const;
 
-    Vec3 TransformPoint(const Vec3& p) const;            // local point -> world
-    Vec3 InverseTransformPoint(const Vec3& p) const;     // world point -> local
-    Vec3 TransformDirection(const Vec3& d) const;        // rotation only
+    Vec3 TransformPoint(const Vec3& p) const;         // local point -> world
+    Vec3 InverseTransformPoint(const Vec3& p) const;  // world point -> local
+    Vec3 TransformDirection(const Vec3& d) const;     // rotation only
     Vec3 InverseTransformDirection(const Vec3& d) const;
-    Vec3 TransformVector(const Vec3& v) const;           // rotation and scale
+    Vec3 TransformVector(const Vec3& v) const;  // rotation and scale
     Vec3 InverseTransformVector(const Vec3& v) const;
 
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = WorldUp());

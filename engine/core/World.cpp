@@ -178,9 +178,9 @@ void World::Enlist(Component& c) {
 
 size_t World::EnlistedCount(ComponentCall call) const {
     const CallList* list = call == ComponentCall::Start         ? &lists[ListStart]
-                         : call == ComponentCall::PhysicsStep   ? &lists[ListPhysicsStep]
-                         : call == ComponentCall::Frame         ? &lists[ListFrame]
-                         : call == ComponentCall::Late          ? &lists[ListLate]
+                           : call == ComponentCall::PhysicsStep ? &lists[ListPhysicsStep]
+                           : call == ComponentCall::Frame       ? &lists[ListFrame]
+                           : call == ComponentCall::Late        ? &lists[ListLate]
                                                                 : nullptr;
     if (!list) return 0;
     size_t n = list->pending.size();
@@ -464,8 +464,7 @@ GameObject* World::Instantiate(std::string_view path, GameObject* parent) {
     return root;
 }
 
-GameObject* World::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation,
-                               GameObject* parent) {
+GameObject* World::Instantiate(std::string_view path, const Vec3& position, const Quat& rotation, GameObject* parent) {
     GameObject* root = InstantiateUnannounced(path, parent);
     if (root) root->GetTransform().SetPositionAndRotation(position, rotation);
     FlushCreations();

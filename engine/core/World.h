@@ -75,7 +75,9 @@ public:
                             GameObject* parent = nullptr);
     // The same, keeping the builder's local pose under parent.
     GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
-    GameObject* Instantiate(const TemplateRef& ref, GameObject* parent = nullptr) { return Instantiate(ref.path, parent); }
+    GameObject* Instantiate(const TemplateRef& ref, GameObject* parent = nullptr) {
+        return Instantiate(ref.path, parent);
+    }
     // Raised once per Instantiate with the new root, after its creation calls (when it is active).
     Event<GameObject&> Instantiated;
     // Destroys at the end of the frame, or `delaySeconds` of game time later.
@@ -123,8 +125,11 @@ public:
     template <class T, class... A>
     T& GetOrAddSystem(A&&... args) {
         static_assert(std::is_base_of_v<WorldSystem, T>, "world systems derive from Engine::WorldSystem");
-        static_assert(requires { { T::Order } -> std::convertible_to<SystemOrder>; },
-                      "a world system states its place: static constexpr SystemOrder Order = ...");
+        static_assert(
+            requires {
+                { T::Order } -> std::convertible_to<SystemOrder>;
+            },
+            "a world system states its place: static constexpr SystemOrder Order = ...");
         if (T* t = GetSystem<T>()) return *t;
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *owned;
@@ -221,10 +226,10 @@ private:
     Random random;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
-    std::vector<SystemEntry> systems;             // in the written order
-    std::vector<WorldSystem*> systemsByType;      // indexed by Detail::SystemTypeId
+    std::vector<SystemEntry> systems;                                      // in the written order
+    std::vector<WorldSystem*> systemsByType;                               // indexed by Detail::SystemTypeId
     std::array<std::vector<WorldSystem*>, Detail::SystemHookCount> hooks;  // per hook, in the written order
-    uint64_t systemsVersion = 0;                  // bumped by every AddSystem
+    uint64_t systemsVersion = 0;                                           // bumped by every AddSystem
 
     std::array<CallList, CallListCount> lists;
 
@@ -234,7 +239,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     RoutineId nextRoutineId = 1;
 
-    std::vector<ObjectId> destroyQueue;          // this frame's end
+    std::vector<ObjectId> destroyQueue;  // this frame's end
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<ObjectId> componentDestroyQueue;
     std::vector<RoutineEntry*> executingRoutines;

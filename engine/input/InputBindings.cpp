@@ -49,11 +49,26 @@ std::optional<InputRef> ParseInputRef(std::string_view text) {
 std::string FormatInputRef(const InputRef& r) {
     std::string out = r.inverted ? "-" : "";
     switch (r.kind) {
-        case InputRef::Kind::Key: out += "Key:"; out += KeyName(static_cast<Key>(r.code)); break;
-        case InputRef::Kind::MouseButton: out += "Mouse:"; out += MouseButtonName(static_cast<MouseButton>(r.code)); break;
-        case InputRef::Kind::MouseAxis: out += "Mouse:"; out += MouseAxisName(static_cast<MouseAxis>(r.code)); break;
-        case InputRef::Kind::PadButton: out += "Pad:"; out += GamepadButtonName(static_cast<GamepadButton>(r.code)); break;
-        case InputRef::Kind::PadAxis: out += "Pad:"; out += GamepadAxisName(static_cast<GamepadAxis>(r.code)); break;
+        case InputRef::Kind::Key:
+            out += "Key:";
+            out += KeyName(static_cast<Key>(r.code));
+            break;
+        case InputRef::Kind::MouseButton:
+            out += "Mouse:";
+            out += MouseButtonName(static_cast<MouseButton>(r.code));
+            break;
+        case InputRef::Kind::MouseAxis:
+            out += "Mouse:";
+            out += MouseAxisName(static_cast<MouseAxis>(r.code));
+            break;
+        case InputRef::Kind::PadButton:
+            out += "Pad:";
+            out += GamepadButtonName(static_cast<GamepadButton>(r.code));
+            break;
+        case InputRef::Kind::PadAxis:
+            out += "Pad:";
+            out += GamepadAxisName(static_cast<GamepadAxis>(r.code));
+            break;
     }
     return out;
 }

@@ -55,12 +55,12 @@ public:
     static constexpr std::string_view UserFileName = "input-bindings.json";
     static constexpr size_t MaxFileBytes = 256 * 1024;
 
-    float deadZone = 0.2f;          // stick values below this read 0; the rest is rescaled to 0..1
-    float triggerThreshold = 0.5f;  // a trigger bound as a button holds it above this
-    float mouseSensitivity = 0.05f; // axis units per pixel of mouse movement in a frame
+    float deadZone = 0.2f;           // stick values below this read 0; the rest is rescaled to 0..1
+    float triggerThreshold = 0.5f;   // a trigger bound as a button holds it above this
+    float mouseSensitivity = 0.05f;  // axis units per pixel of mouse movement in a frame
     // The mouse turns the view only while this button is held; none = always.
     std::optional<MouseButton> mouseLookButton = MouseButton::Right;
-    bool mouseAsTouch = true;       // the left mouse button is also finger TouchControls::MouseFingerId
+    bool mouseAsTouch = true;  // the left mouse button is also finger TouchControls::MouseFingerId
     std::vector<ButtonBinding> buttons;
     std::vector<AxisBinding> axes;
 

@@ -235,15 +235,13 @@ std::string InputScript::FormatLine(const InputScriptLine& l) {
     switch (l.kind) {
         case InputScriptLine::Kind::Button:
             return fmt::format("{} button {} {}", l.frame, EscapeScriptName(l.name), l.value != 0.0f ? 1 : 0);
-        case InputScriptLine::Kind::Key:
-            return fmt::format("{} key {} {}", l.frame, l.name, l.value != 0.0f ? 1 : 0);
+        case InputScriptLine::Kind::Key: return fmt::format("{} key {} {}", l.frame, l.name, l.value != 0.0f ? 1 : 0);
         case InputScriptLine::Kind::Axis:
             return fmt::format("{} axis {} {}", l.frame, EscapeScriptName(l.name), F(l.value));
         case InputScriptLine::Kind::Touch:
             return fmt::format("{} touch {} {} {} {}", l.frame, l.id, TouchPhaseName(l.phase), F(l.position.x),
                                F(l.position.y));
-        case InputScriptLine::Kind::Screen:
-            return fmt::format("{} screen {} {} {}", l.frame, l.id, l.id2, F(l.value));
+        case InputScriptLine::Kind::Screen: return fmt::format("{} screen {} {} {}", l.frame, l.id, l.id2, F(l.value));
         case InputScriptLine::Kind::Device: return fmt::format("{} device {}", l.frame, l.name);
         case InputScriptLine::Kind::Command: return fmt::format("{} cmd {}", l.frame, l.name);
     }

@@ -14,13 +14,13 @@ struct InputScriptLine {
     enum class Kind : uint8_t { Button, Axis, Key, Touch, Screen, Device, Command };
     uint64_t frame = 0;
     Kind kind = Kind::Button;
-    std::string name;     // button or axis name; key name; device name; a console command line
-    float value = 0.0f;   // button and key: 1 down, 0 up; axis: the value; screen: dpi
-    int id = 0;           // touch: finger id; screen: width
-    int id2 = 0;          // screen: height
+    std::string name;    // button or axis name; key name; device name; a console command line
+    float value = 0.0f;  // button and key: 1 down, 0 up; axis: the value; screen: dpi
+    int id = 0;          // touch: finger id; screen: width
+    int id2 = 0;         // screen: height
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};
-    int sourceLine = 0;   // line number in the parsed text (1 = first); 0 when made in memory
+    int sourceLine = 0;  // line number in the parsed text (1 = first); 0 when made in memory
 };
 
 class InputScript {

@@ -6,27 +6,69 @@ namespace Engine {
 
 namespace {
 
-constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> keyNames = {
-    "Unknown",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "Digit0", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
-    "Space", "Enter", "Escape", "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp", "PageDown",
-    "Up", "Down", "Left", "Right",
-    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Minus", "Equals", "LeftBracket", "RightBracket", "Semicolon", "Apostrophe", "Comma", "Period", "Slash",
-    "Backslash", "Grave"};
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> keyNames = {"Unknown",     "A",
+                                                                                    "B",           "C",
+                                                                                    "D",           "E",
+                                                                                    "F",           "G",
+                                                                                    "H",           "I",
+                                                                                    "J",           "K",
+                                                                                    "L",           "M",
+                                                                                    "N",           "O",
+                                                                                    "P",           "Q",
+                                                                                    "R",           "S",
+                                                                                    "T",           "U",
+                                                                                    "V",           "W",
+                                                                                    "X",           "Y",
+                                                                                    "Z",           "Digit0",
+                                                                                    "Digit1",      "Digit2",
+                                                                                    "Digit3",      "Digit4",
+                                                                                    "Digit5",      "Digit6",
+                                                                                    "Digit7",      "Digit8",
+                                                                                    "Digit9",      "Space",
+                                                                                    "Enter",       "Escape",
+                                                                                    "Tab",         "Backspace",
+                                                                                    "Delete",      "Insert",
+                                                                                    "Home",        "End",
+                                                                                    "PageUp",      "PageDown",
+                                                                                    "Up",          "Down",
+                                                                                    "Left",        "Right",
+                                                                                    "LeftShift",   "RightShift",
+                                                                                    "LeftCtrl",    "RightCtrl",
+                                                                                    "LeftAlt",     "RightAlt",
+                                                                                    "F1",          "F2",
+                                                                                    "F3",          "F4",
+                                                                                    "F5",          "F6",
+                                                                                    "F7",          "F8",
+                                                                                    "F9",          "F10",
+                                                                                    "F11",         "F12",
+                                                                                    "Minus",       "Equals",
+                                                                                    "LeftBracket", "RightBracket",
+                                                                                    "Semicolon",   "Apostrophe",
+                                                                                    "Comma",       "Period",
+                                                                                    "Slash",       "Backslash",
+                                                                                    "Grave"};
 
 constexpr std::array<std::string_view, 3> mouseButtonNames = {"Left", "Right", "Middle"};
 constexpr std::array<std::string_view, 2> mouseAxisNames = {"X", "Y"};
-constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)> padButtonNames = {
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
-    "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)> padButtonNames = {"A",
+                                                                                                    "B",
+                                                                                                    "X",
+                                                                                                    "Y",
+                                                                                                    "Back",
+                                                                                                    "Guide",
+                                                                                                    "Start",
+                                                                                                    "LeftStick",
+                                                                                                    "RightStick",
+                                                                                                    "LeftShoulder",
+                                                                                                    "RightShoulder",
+                                                                                                    "DpadUp",
+                                                                                                    "DpadDown",
+                                                                                                    "DpadLeft",
+                                                                                                    "DpadRight"};
 constexpr std::array<std::string_view, static_cast<size_t>(GamepadAxis::Count)> padAxisNames = {
     "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
-constexpr std::array<std::string_view, InputSourceCount> sourceNames = {"KeyboardMouse", "Gamepad", "Touch",
-                                                                        "Script", "OnScreen"};
+constexpr std::array<std::string_view, InputSourceCount> sourceNames = {"KeyboardMouse", "Gamepad", "Touch", "Script",
+                                                                        "OnScreen"};
 constexpr std::array<std::string_view, 5> phaseNames = {"began", "moved", "stationary", "ended", "canceled"};
 
 template <class E, size_t N>

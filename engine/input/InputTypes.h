@@ -18,13 +18,86 @@ constexpr int InputSourceCount = 5;
 
 enum class Key : uint16_t {
     Unknown = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Space, Enter, Escape, Tab, Backspace, Delete, Insert, Home, End, PageUp, PageDown,
-    Up, Down, Left, Right,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Minus, Equals, LeftBracket, RightBracket, Semicolon, Apostrophe, Comma, Period, Slash, Backslash, Grave,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Space,
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Up,
+    Down,
+    Left,
+    Right,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Minus,
+    Equals,
+    LeftBracket,
+    RightBracket,
+    Semicolon,
+    Apostrophe,
+    Comma,
+    Period,
+    Slash,
+    Backslash,
+    Grave,
     Count
 };
 
@@ -33,8 +106,22 @@ enum class MouseButton : uint8_t { Left = 0, Right, Middle, Count };
 enum class MouseAxis : uint8_t { X = 0, Y, Count };
 
 enum class GamepadButton : uint8_t {
-    A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    A = 0,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 // Sticks in -1..1 with +Y meaning pushed forward (away from the player); triggers in 0..1.
 enum class GamepadAxis : uint8_t { LeftX = 0, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
@@ -47,7 +134,7 @@ struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};
-    glm::vec2 deltaPosition{0.0f};  // pixels moved since the previous frame; 0 in the began phase
+    glm::vec2 deltaPosition{0.0f};            // pixels moved since the previous frame; 0 in the began phase
     InputSource source = InputSource::Touch;  // the mouse's left button is a finger of KeyboardMouse
 };
 
@@ -63,7 +150,7 @@ std::string_view GamepadAxisName(GamepadAxis a);
 std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
 std::string_view InputSourceName(InputSource s);  // "KeyboardMouse", "Gamepad", "Touch", "Script"
 std::optional<InputSource> InputSourceFromName(std::string_view name);
-std::string_view TouchPhaseName(TouchPhase p);    // "began", "moved", "stationary", "ended", "canceled"
+std::string_view TouchPhaseName(TouchPhase p);  // "began", "moved", "stationary", "ended", "canceled"
 std::optional<TouchPhase> TouchPhaseFromName(std::string_view name);
 
 }  // namespace Engine

@@ -49,8 +49,8 @@ void TouchControls::BeginFrame() {
         }
         TouchSlot& slot = touchSlots[i];
         t.deltaPosition = glm::vec2(0.0f);
-        t.phase = slot.pendingEnd ? (slot.pendingCancel ? TouchPhase::Canceled : TouchPhase::Ended)
-                                  : TouchPhase::Stationary;
+        t.phase =
+            slot.pendingEnd ? (slot.pendingCancel ? TouchPhase::Canceled : TouchPhase::Ended) : TouchPhase::Stationary;
         slot.pendingEnd = slot.pendingCancel = false;
         slot.frameStart = t.position;
         ++i;
@@ -281,7 +281,8 @@ void TouchControls::ReleaseAll(InputSource source) {
 }
 
 void TouchControls::ForEachButton(const std::function<void(const std::string&, const ButtonState&)>& fn) const {
-    for (const auto& [name, b] : buttons) fn(name, ButtonState{b.heldBy != 0, b.down, b.up, b.visible, b.heldAtFrameStart});
+    for (const auto& [name, b] : buttons)
+        fn(name, ButtonState{b.heldBy != 0, b.down, b.up, b.visible, b.heldAtFrameStart});
 }
 void TouchControls::ForEachAxis(const std::function<void(const std::string&, float)>& fn) const {
     for (const auto& [name, a] : axes) fn(name, GetAxis(name));

@@ -88,8 +88,7 @@ public:
     void TouchBegan(int fingerId, glm::vec2 position, InputSource source = InputSource::Touch);
     void TouchMoved(int fingerId, glm::vec2 position, InputSource source = InputSource::Touch);
     // A touch that ends in the frame it began still reads "began" this frame and "ended" the next.
-    void TouchEnded(int fingerId, glm::vec2 position, bool cancelled = false,
-                    InputSource source = InputSource::Touch);
+    void TouchEnded(int fingerId, glm::vec2 position, bool cancelled = false, InputSource source = InputSource::Touch);
     const std::vector<Touch>& Touches() const { return touches; }
     const Touch* FindTouch(int fingerId) const;
 

@@ -65,8 +65,8 @@ uint64_t NavSourceHash(const NavBuildGeometry& g, const NavBakeSettings& s) {
         put(&v.maxY, sizeof v.maxY);
         put(&v.area, sizeof v.area);
     }
-    const float f[] = {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize,
-                       s.cellHeight, s.regionMinSize, s.edgeMaxError};
+    const float f[] = {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+                       s.cellSize,    s.cellHeight,  s.regionMinSize, s.edgeMaxError};
     const int i[] = {s.tileSize, s.maxObstacles};
     put(f, sizeof f);
     put(i, sizeof i);

@@ -19,7 +19,7 @@ struct NavConvexVolume {
 
 struct NavBuildGeometry {
     std::vector<Vec3> vertices;
-    std::vector<uint32_t> indices;   // three per triangle, either winding (the up side is taken)
+    std::vector<uint32_t> indices;  // three per triangle, either winding (the up side is taken)
     // One per triangle, 0..NavMaxAreas-1 or NavAreaNotWalkable; empty means all area 0. Where two
     // surfaces lie within a climb of each other (a kerbed pavement over the road) the lower area wins.
     std::vector<int> triangleAreas;

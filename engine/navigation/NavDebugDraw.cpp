@@ -59,7 +59,8 @@ void NavDebugDraw::AddMesh(const NavMesh& mesh) {
 
 void NavDebugDraw::AddPath(const NavMeshPath& path, const Vec4& color) {
     const Vec3 up(0.0f, lift * 2.0f, 0.0f);
-    for (size_t i = 1; i < path.corners.size(); ++i) lines.push_back({path.corners[i - 1] + up, path.corners[i] + up, color});
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        lines.push_back({path.corners[i - 1] + up, path.corners[i] + up, color});
 }
 
 void NavDebugDraw::AddAgents(const NavigationWorld& world) {
@@ -86,8 +87,8 @@ void NavDebugDraw::AddObstacles(const NavigationWorld& world) {
     const Vec4 carved(1.0f, 0.1f, 0.1f, 1.0f), standing(1.0f, 0.55f, 0.1f, 1.0f);
     for (const NavMeshObstacle* o : world.Obstacles()) {
         const Transform& t = o->GetTransform();
-        const Vec3 half = o->shape == NavObstacleShape::Box ? glm::abs(o->size) * 0.5f
-                                                            : Vec3(o->radius, o->height * 0.5f, o->radius);
+        const Vec3 half =
+            o->shape == NavObstacleShape::Box ? glm::abs(o->size) * 0.5f : Vec3(o->radius, o->height * 0.5f, o->radius);
         Vec3 c[4];
         const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
         for (int k = 0; k < 4; ++k)

@@ -6,8 +6,8 @@
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourTileCache.h>
 #include <recastnavigation/DetourTileCacheBuilder.h>
 
@@ -48,8 +48,9 @@ void DtTileCacheFree::operator()(dtTileCache* p) const { dtFreeTileCache(p); }
 
 int NavPassThroughCompressor::maxCompressedSize(const int bufferSize) { return bufferSize; }
 
-dtStatus NavPassThroughCompressor::compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                                            const int maxCompressedSize, int* compressedSize) {
+dtStatus NavPassThroughCompressor::compress(const unsigned char* buffer, const int bufferSize,
+                                            unsigned char* compressed, const int maxCompressedSize,
+                                            int* compressedSize) {
     if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
     *compressedSize = bufferSize;
@@ -155,7 +156,8 @@ void NavMeshImpl::FillFilter(dtQueryFilter& filter, uint32_t areaMask, const Nav
     for (int i = 0; i < NavMaxAreas; ++i) filter.setAreaCost(i, std::max(0.0f, costs.cost[i]));
 }
 
-dtPolyRef NavMeshImpl::Nearest(const Vec3& p, const Vec3& halfExtents, const dtQueryFilter& filter, Vec3* onMesh) const {
+dtPolyRef NavMeshImpl::Nearest(const Vec3& p, const Vec3& halfExtents, const dtQueryFilter& filter,
+                               Vec3* onMesh) const {
     dtPolyRef ref = 0;
     float nearest[3] = {p.x, p.y, p.z};
     const float c[3] = {p.x, p.y, p.z};
@@ -260,7 +262,8 @@ NavMeshHit NavMesh::SamplePosition(const Vec3& point, float maxDistance, uint32_
     return result;
 }
 
-NavMeshPath NavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask, const NavAreaCosts* costs) const {
+NavMeshPath NavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask,
+                                   const NavAreaCosts* costs) const {
     NavMeshPath path;
     dtQueryFilter filter;
     NavMeshImpl::FillFilter(filter, areaMask, costs ? *costs : impl->defaultCosts);
@@ -272,8 +275,8 @@ NavMeshPath NavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t ar
 
     std::vector<dtPolyRef> polys(NavMaxPathPolys);
     int npolys = 0;
-    const dtStatus st = impl->query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys.data(), &npolys,
-                                              NavMaxPathPolys);
+    const dtStatus st =
+        impl->query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys.data(), &npolys, NavMaxPathPolys);
     if (dtStatusFailed(st) || npolys == 0) return path;
     bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[npolys - 1] != endRef;
     if (polys[npolys - 1] != endRef) {
@@ -283,8 +286,8 @@ NavMeshPath NavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t ar
     }
     std::vector<float> corners(NavMaxCorners * 3);
     int ncorners = 0;
-    impl->query->findStraightPath(&start.x, &end.x, polys.data(), npolys, corners.data(), nullptr, nullptr,
-                                  &ncorners, NavMaxCorners);
+    impl->query->findStraightPath(&start.x, &end.x, polys.data(), npolys, corners.data(), nullptr, nullptr, &ncorners,
+                                  NavMaxCorners);
     path.corners.reserve(static_cast<size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i)
         path.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
@@ -350,8 +353,9 @@ NavMeshHit NavMesh::RandomPointNear(const Vec3& center, float radius, Random& ra
     for (int attempt = 0; attempt < 16 && radius > 0.0f; ++attempt) {
         dtPolyRef ref = 0;
         float p[3];
-        if (dtStatusFailed(impl->query->findRandomPointAroundCircle(startRef, &start.x, radius, &filter, QueryRandom,
-                                                                    &ref, p)) || !ref)
+        if (dtStatusFailed(
+                impl->query->findRandomPointAroundCircle(startRef, &start.x, radius, &filter, QueryRandom, &ref, p)) ||
+            !ref)
             break;
         const Vec3 q(p[0], p[1], p[2]);
         if (glm::length(Vec2(q.x - start.x, q.z - start.z)) <= radius) {
@@ -406,7 +410,8 @@ bool NavMesh::UpdateObstacles() {
         if (dtStatusFailed(impl->tileCache->update(0.0f, impl->navMesh.get(), &upToDate))) ++failed;
         if (upToDate) break;
     }
-    if (failed > 0) Log::Error("Navigation: {} tiles could not be rebuilt for obstacles; they keep their old polygons", failed);
+    if (failed > 0)
+        Log::Error("Navigation: {} tiles could not be rebuilt for obstacles; they keep their old polygons", failed);
     impl->obstaclesDirty = false;
     ++impl->revision;
     return true;

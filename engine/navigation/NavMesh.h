@@ -34,8 +34,7 @@ public:
     // and these settings; otherwise (missing, stale, damaged) bakes, saves to `path` and returns the new
     // mesh. nullptr only when the bake fails. A mesh that cannot be saved is still returned (logged).
     static std::unique_ptr<NavMesh> LoadOrBake(const std::string& path, const NavBuildGeometry& geometry,
-                                               const NavBakeSettings& settings = {},
-                                               const NavProgress& progress = {});
+                                               const NavBakeSettings& settings = {}, const NavProgress& progress = {});
     // Writes the mesh; false (logged) when it cannot. Carving obstacles must be removed first, since the
     // file keeps the mesh as baked.
     bool Save(const std::string& path) const;
@@ -46,7 +45,7 @@ public:
     uint64_t SourceHash() const;
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;
-    int TileCount() const;     // polygon tiles in the mesh
+    int TileCount() const;  // polygon tiles in the mesh
     int PolygonCount() const;
 
     // Default traversal costs for queries that do not pass their own (area 3 costs 5).
@@ -66,8 +65,7 @@ public:
     NavMeshHit Raycast(const Vec3& from, const Vec3& to, uint32_t areaMask = NavAllAreas) const;
     // A random mesh point within `radius` (horizontally) of the mesh point nearest `center`, reachable
     // from it; hit false when `center` is not on the mesh.
-    NavMeshHit RandomPointNear(const Vec3& center, float radius, Random& random,
-                               uint32_t areaMask = NavAllAreas) const;
+    NavMeshHit RandomPointNear(const Vec3& center, float radius, Random& random, uint32_t areaMask = NavAllAreas) const;
 
     // ---- carving obstacles ----
     // An upright box turned by yawDegrees about Y. Its cells, grown by the agent radius and down to an

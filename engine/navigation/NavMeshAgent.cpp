@@ -52,8 +52,8 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
     dtQueryFilter filter;
     NavMeshImpl::FillFilter(filter, areaMask, costs);
     Vec3 onMesh;
-    const NavPolyRef ref = m.Nearest(target, Vec3(NavPlacementHalfX, NavPlacementHalfY, NavPlacementHalfX), filter,
-                                     &onMesh);
+    const NavPolyRef ref =
+        m.Nearest(target, Vec3(NavPlacementHalfX, NavPlacementHalfY, NavPlacementHalfX), filter, &onMesh);
     if (!ref) return false;
     requested = onMesh;
     requestedRef = ref;
@@ -132,9 +132,7 @@ void NavMeshAgent::SetAreaCost(int area, float cost) {
     costs.cost[area] = std::isfinite(cost) ? std::max(0.0f, cost) : 1.0f;
 }
 
-float NavMeshAgent::GetAreaCost(int area) const {
-    return area >= 0 && area < NavMaxAreas ? costs.cost[area] : 0.0f;
-}
+float NavMeshAgent::GetAreaCost(int area) const { return area >= 0 && area < NavMaxAreas ? costs.cost[area] : 0.0f; }
 
 std::vector<Vec3> NavMeshAgent::PathCorners() const {
     std::vector<Vec3> out;

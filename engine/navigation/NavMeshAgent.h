@@ -24,16 +24,16 @@ class NavigationWorld;
 
 class NavMeshAgent : public Component {
 public:
-    float radius = 0.4f;            // metres, > 0
-    float height = 2.0f;            // metres
-    float speed = 3.5f;             // metres per second, the top speed along the path
-    float acceleration = 8.0f;      // metres per second squared
-    float angularSpeed = 120.0f;    // degrees per second the object turns at when rotation updating is on
-    float stoppingDistance = 0.0f;  // metres: the agent brakes to hold once its remaining distance is at most this
+    float radius = 0.4f;              // metres, > 0
+    float height = 2.0f;              // metres
+    float speed = 3.5f;               // metres per second, the top speed along the path
+    float acceleration = 8.0f;        // metres per second squared
+    float angularSpeed = 120.0f;      // degrees per second the object turns at when rotation updating is on
+    float stoppingDistance = 0.0f;    // metres: the agent brakes to hold once its remaining distance is at most this
     uint32_t areaMask = NavAllAreas;  // areas it may walk on (bit N = area N)
-    int avoidanceQuality = 4;       // 0 none, 1 low .. 4 high
-    bool updatePosition = true;     // false: the body leads (see above)
-    bool updateRotation = true;     // turn the object towards the velocity
+    int avoidanceQuality = 4;         // 0 none, 1 low .. 4 high
+    bool updatePosition = true;       // false: the body leads (see above)
+    bool updateRotation = true;       // turn the object towards the velocity
 
     ~NavMeshAgent() override;
 
@@ -44,7 +44,7 @@ public:
     // (PathPending until then). False (nothing changes) when the agent is off the mesh or no mesh point of
     // its areas lies within 2 m horizontally and 4 m vertically of the target.
     bool SetDestination(const Vec3& target);
-    Vec3 Destination() const;   // the point on the mesh being walked to (the object's position without a path)
+    Vec3 Destination() const;  // the point on the mesh being walked to (the object's position without a path)
     // A path is held from its planning until ResetPath, a new destination, Warp or leaving the mesh; it
     // stays held on arrival, so arrival reads as RemainingDistance() <= stoppingDistance.
     bool HasPath() const;
@@ -97,16 +97,16 @@ private:
     int crowdIndex = -1;             // -1 = off the mesh
     int filterSlot = 0;
     bool stopped = false;
-    bool holding = false;            // within stopping distance of the end
+    bool holding = false;  // within stopping distance of the end
     bool pending = false;
     bool hasPath = false;
     NavPathStatus pathStatus = NavPathStatus::Invalid;
-    Vec3 written{0.0f};              // where the agent last put (or found) the object
-    Vec3 requested{0.0f};            // destination on the mesh, waiting for the next update
+    Vec3 written{0.0f};    // where the agent last put (or found) the object
+    Vec3 requested{0.0f};  // destination on the mesh, waiting for the next update
     unsigned int requestedRef = 0;
     Vec3 destination{0.0f};
     NavAreaCosts costs;
-    float cachedRemaining = 0.0f;    // from the last crowd step; valid until the agent or its path changes
+    float cachedRemaining = 0.0f;  // from the last crowd step; valid until the agent or its path changes
     bool remainingCached = false;
     // Length of the path beyond the crowd's last known corner, kept until that corner or the path changes.
     mutable bool tailValid = false;
@@ -115,7 +115,7 @@ private:
     mutable int tailPathCount = 0;
     mutable float tailLength = 0.0f;
     float approachSpeed = std::numeric_limits<float>::infinity();  // braking limit near the stopping distance
-    float appliedSpeed = -1.0f;      // the crowd parameters last handed over
+    float appliedSpeed = -1.0f;                                    // the crowd parameters last handed over
     float appliedAccel = -1.0f;
     float appliedRadius = -1.0f;
     float appliedHeight = -1.0f;

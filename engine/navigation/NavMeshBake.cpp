@@ -21,9 +21,15 @@ namespace Engine {
 
 namespace {
 
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct LayerSetFree { void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); } };
+struct HeightfieldFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct LayerSetFree {
+    void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
+};
 
 struct LayerBlob {
     unsigned char* data = nullptr;  // dtAlloc'ed; handed to the tile cache
@@ -56,13 +62,20 @@ namespace {
 
 unsigned int NextPow2(unsigned int v) {
     v = std::max(1u, v) - 1;
-    v |= v >> 1; v |= v >> 2; v |= v >> 4; v |= v >> 8; v |= v >> 16;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
     return v + 1;
 }
 
 int Log2(unsigned int v) {
     int r = 0;
-    while (v > 1) { v >>= 1; ++r; }
+    while (v > 1) {
+        v >>= 1;
+        ++r;
+    }
     return r;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr char Magic[8] = {'S', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr uint32_t FormatVersion = 1;
-constexpr uint64_t MaxFileBytes = 512ull << 20;   // far above a city; refuses absurd sizes early
+constexpr uint64_t MaxFileBytes = 512ull << 20;  // far above a city; refuses absurd sizes early
 constexpr uint32_t MaxBlobBytes = 16u << 20;
 // Magic, version, source hash, settings, grid, costs, counts, payload size, checksum.
 constexpr size_t HeaderBytes = 8 + 4 + 8 + 40 + 12 + 12 + 8 + 4 * NavMaxAreas + 4 + 4 + 8 + 8;
@@ -248,8 +248,8 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
         return nullptr;
     }
     if (payloadSize != r.Left()) {
-        Log::Error("Navigation: the mesh file is {} bytes short or long", static_cast<long long>(payloadSize) -
-                                                                           static_cast<long long>(r.Left()));
+        Log::Error("Navigation: the mesh file is {} bytes short or long",
+                   static_cast<long long>(payloadSize) - static_cast<long long>(r.Left()));
         return nullptr;
     }
     if (NavFileChecksum(bytes.data() + r.Offset(), r.Left()) != checksum) {
@@ -297,8 +297,8 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
             return nullptr;
         }
         std::memcpy(data, src, size);
-        const char* problem = isLayer ? NavLayerProblem(data, size, settings, grid)
-                                      : NavTileProblem(data, size, settings, grid);
+        const char* problem =
+            isLayer ? NavLayerProblem(data, size, settings, grid) : NavTileProblem(data, size, settings, grid);
         if (!problem) {
             Place at{};
             if (isLayer) {
@@ -313,17 +313,19 @@ std::unique_ptr<NavMesh> NavMesh::LoadFromMemory(const std::vector<uint8_t>& byt
             }
         }
         const bool added =
-            !problem && (isLayer ? dtStatusSucceed(im.tileCache->addTile(data, static_cast<int>(size),
-                                                                         DT_COMPRESSEDTILE_FREE_DATA, nullptr))
-                                 : dtStatusSucceed(im.navMesh->addTile(data, static_cast<int>(size),
-                                                                       DT_TILE_FREE_DATA, 0, nullptr)));
+            !problem &&
+            (isLayer
+                 ? dtStatusSucceed(
+                       im.tileCache->addTile(data, static_cast<int>(size), DT_COMPRESSEDTILE_FREE_DATA, nullptr))
+                 : dtStatusSucceed(im.navMesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr)));
         if (!added) {
             dtFree(data);
             Log::Error("Navigation: {} {} of the mesh file is invalid ({})", isLayer ? "layer" : "tile", i,
                        problem ? problem : "the library refused it");
             return nullptr;
         }
-        if (progress && (i % 64 == 63 || i + 1 == total)) progress(static_cast<float>(i + 1) / static_cast<float>(total));
+        if (progress && (i % 64 == 63 || i + 1 == total))
+            progress(static_cast<float>(i + 1) / static_cast<float>(total));
     }
     if (r.Left() != 0) {
         Log::Error("Navigation: the mesh file has {} bytes past its last tile", r.Left());

@@ -28,9 +28,9 @@ inline unsigned char NavAreaToVoxel(int area) {
     return area < 0 || area >= NavMaxAreas ? 0 : static_cast<unsigned char>(NavMaxAreas - area);
 }
 
-constexpr int NavQueryNodes = 8192;     // search nodes of the shared query (long city paths)
-constexpr int NavMaxPathPolys = 1024;   // polygons in a planned path
-constexpr int NavMaxCorners = 256;      // corners in a straight path
+constexpr int NavQueryNodes = 8192;    // search nodes of the shared query (long city paths)
+constexpr int NavMaxPathPolys = 1024;  // polygons in a planned path
+constexpr int NavMaxCorners = 256;     // corners in a straight path
 
 struct NavPassThroughCompressor;
 // The layer compressor (a stateless pass-through, shared).
@@ -55,9 +55,15 @@ const char* NavLayerProblem(const uint8_t* data, size_t size, const NavBakeSetti
 const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettings& s, const NavTileGrid& g);
 struct NavAreaFlagProcess;
 
-struct DtNavMeshFree { void operator()(dtNavMesh* p) const; };
-struct DtQueryFree { void operator()(dtNavMeshQuery* p) const; };
-struct DtTileCacheFree { void operator()(dtTileCache* p) const; };
+struct DtNavMeshFree {
+    void operator()(dtNavMesh* p) const;
+};
+struct DtQueryFree {
+    void operator()(dtNavMeshQuery* p) const;
+};
+struct DtTileCacheFree {
+    void operator()(dtTileCache* p) const;
+};
 
 // The grid the tiles sit on, as written to the file.
 struct NavTileGrid {
@@ -65,8 +71,8 @@ struct NavTileGrid {
     float boundsMax[3] = {0, 0, 0};
     int tilesX = 0;
     int tilesZ = 0;
-    int maxTiles = 0;     // polygon tiles (and voxel layers) the mesh can hold
-    int maxPolys = 0;     // polygons per tile
+    int maxTiles = 0;  // polygon tiles (and voxel layers) the mesh can hold
+    int maxPolys = 0;  // polygons per tile
 };
 
 struct NavMeshImpl {

@@ -22,10 +22,10 @@ enum class NavObstacleShape { Box, Capsule };
 class NavMeshObstacle : public Component {
 public:
     NavObstacleShape shape = NavObstacleShape::Box;
-    Vec3 center{0.0f};               // local offset of the shape's centre
-    Vec3 size{1.0f, 1.0f, 1.0f};     // box: local size in metres (scaled by the object)
-    float radius = 0.5f;             // capsule: metres
-    float height = 2.0f;             // capsule: metres
+    Vec3 center{0.0f};            // local offset of the shape's centre
+    Vec3 size{1.0f, 1.0f, 1.0f};  // box: local size in metres (scaled by the object)
+    float radius = 0.5f;          // capsule: metres
+    float height = 2.0f;          // capsule: metres
     bool carving = false;
     float carvingMoveThreshold = 0.1f;  // metres
     bool carveOnlyStationary = true;
@@ -48,11 +48,11 @@ private:
     Vec3 carvedCenter{0.0f};
     Vec3 carvedHalf{0.0f};
     float carvedYaw = 0.0f;
-    Vec3 seenCenter{0.0f};           // pose the stationary timer measures from
+    Vec3 seenCenter{0.0f};  // pose the stationary timer measures from
     float seenYaw = 0.0f;
     float stillTime = 0.0f;
     bool seen = false;
-    std::vector<int> proxies;        // crowd slots standing in for a non-carving obstacle
+    std::vector<int> proxies;  // crowd slots standing in for a non-carving obstacle
     Vec3 proxyCenter{0.0f};
     float proxyYaw = 0.0f;
     Vec3 proxyHalf{0.0f};

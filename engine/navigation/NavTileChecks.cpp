@@ -47,8 +47,8 @@ const char* BoundsProblem(const float* bmin, const float* bmax, int tx, int tz, 
 bool InsideTile(const float* v, const float* bmin, const float* bmax, const NavBakeSettings& s) {
     const float slack = HorizontalSlack(s), up = VerticalSlack(s);
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && v[0] >= bmin[0] - slack &&
-           v[0] <= bmax[0] + slack && v[2] >= bmin[2] - slack && v[2] <= bmax[2] + slack &&
-           v[1] >= bmin[1] - up && v[1] <= bmax[1] + up;
+           v[0] <= bmax[0] + slack && v[2] >= bmin[2] - slack && v[2] <= bmax[2] + slack && v[1] >= bmin[1] - up &&
+           v[1] <= bmax[1] + up;
 }
 
 // Twice the signed area of the corner a-b-c seen from above; the library winds polygons so it is <= 0.
@@ -99,13 +99,13 @@ const char* NavLayerProblem(const uint8_t* data, size_t size, const NavBakeSetti
     if (h.tx < 0 || h.tx >= g.tilesX || h.ty < 0 || h.ty >= g.tilesZ || h.tlayer < 0 || h.tlayer > 255)
         return "its tile is outside the grid";
     // The bake cuts the border off, so every layer is exactly one tile of cells.
-    if (h.width != s.tileSize || h.height != s.tileSize || h.minx > h.maxx || h.maxx >= h.width ||
-        h.miny > h.maxy || h.maxy >= h.height)
+    if (h.width != s.tileSize || h.height != s.tileSize || h.minx > h.maxx || h.maxx >= h.width || h.miny > h.maxy ||
+        h.maxy >= h.height)
         return "its cell counts are damaged";
     if (size != headerSize + static_cast<size_t>(h.width) * h.height * 3) return "its size does not match its cells";
     if (const char* why = BoundsProblem(h.bmin, h.bmax, h.tx, h.ty, s, g)) return why;
-    if (h.hmin > h.hmax || !Near(h.bmax[1] - h.bmin[1], static_cast<float>(h.hmax - h.hmin) * s.cellHeight,
-                                 s.cellHeight))
+    if (h.hmin > h.hmax ||
+        !Near(h.bmax[1] - h.bmin[1], static_cast<float>(h.hmax - h.hmin) * s.cellHeight, s.cellHeight))
         return "its height range is damaged";
 
     const int w = h.width, d = h.height;
@@ -145,8 +145,8 @@ const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettin
     if (h->magic != DT_NAVMESH_MAGIC || h->version != DT_NAVMESH_VERSION) return "it is not a polygon tile";
     if (h->x < 0 || h->x >= g.tilesX || h->y < 0 || h->y >= g.tilesZ || h->layer < 0 || h->layer > 255)
         return "its tile is outside the grid";
-    const int counts[] = {h->polyCount, h->vertCount, h->maxLinkCount, h->detailMeshCount, h->detailVertCount,
-                          h->detailTriCount, h->bvNodeCount, h->offMeshConCount};
+    const int counts[] = {h->polyCount,       h->vertCount,      h->maxLinkCount, h->detailMeshCount,
+                          h->detailVertCount, h->detailTriCount, h->bvNodeCount,  h->offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 20)) return "a count is out of range";
     // Our bakes make no off-mesh links and give every polygon a detail mesh; the library indexes detail
@@ -171,7 +171,8 @@ const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettin
     const size_t bvSize = Align4(sizeof(dtBVNode) * h->bvNodeCount);
     const size_t offSize = Align4(sizeof(dtOffMeshConnection) * h->offMeshConCount);
     if (headerSize + vertsSize + polysSize + linksSize + detailMeshesSize + detailVertsSize + detailTrisSize + bvSize +
-            offSize != size)
+            offSize !=
+        size)
         return "its sections do not add up to its size";
     const uint8_t* at = data + headerSize;
     const auto* verts = reinterpret_cast<const float*>(at);
@@ -222,7 +223,10 @@ const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettin
                 if ((n & ~(DT_EXT_LINK | 0xff)) != 0 || (side != 0 && side != 2 && side != 4 && side != 6))
                     return "a polygon edge names no tile side";
                 const int axis = side == 0 || side == 4 ? 0 : 2;
-                const float edge = side == 0 ? h->bmax[0] : side == 4 ? h->bmin[0] : side == 2 ? h->bmax[2] : h->bmin[2];
+                const float edge = side == 0   ? h->bmax[0]
+                                   : side == 4 ? h->bmin[0]
+                                   : side == 2 ? h->bmax[2]
+                                               : h->bmin[2];
                 if (!Near(verts[va * 3 + axis], edge, HorizontalSlack(s)) ||
                     !Near(verts[vb * 3 + axis], edge, HorizontalSlack(s)))
                     return "a portal edge is not on its tile side";
@@ -253,8 +257,8 @@ const char* NavTileProblem(const uint8_t* data, size_t size, const NavBakeSettin
             const uint8_t* tri = detailTris + (static_cast<size_t>(dm.triBase) + t) * 4;
             if (tri[0] >= limit || tri[1] >= limit || tri[2] >= limit) return "a detail triangle is past its vertices";
             if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return "a detail triangle is degenerate";
-            constexpr int anyOutlineEdge = DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) |
-                                           (DT_DETAIL_EDGE_BOUNDARY << 4);
+            constexpr int anyOutlineEdge =
+                DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
             outline = outline || (tri[3] & anyOutlineEdge) != 0;
         }
         if (!outline) return "a polygon's detail mesh marks none of its outline";

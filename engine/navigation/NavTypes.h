@@ -12,8 +12,8 @@ namespace Engine {
 // Navigation areas. A polygon carries one area number, 0..NavMaxAreas-1; an area mask has bit N set for
 // area N. A mask of 0 allows no area, so a query with it finds nothing.
 constexpr int NavMaxAreas = 16;
-constexpr int NavAreaWalkable = 0;   // pavement and open ground
-constexpr int NavAreaRoad = 3;       // carriageway; cost 5 by default, so people keep to the pavement
+constexpr int NavAreaWalkable = 0;      // pavement and open ground
+constexpr int NavAreaRoad = 3;          // carriageway; cost 5 by default, so people keep to the pavement
 constexpr int NavAreaNotWalkable = -1;  // for bake input only: cells marked with it carry no polygon
 constexpr uint32_t NavAllAreas = 0xFFFFu;
 constexpr float NavDefaultRoadCost = 5.0f;
@@ -36,11 +36,11 @@ struct NavAreaCosts {
 
 // Result of a point sample or a ray cast on the mesh.
 struct NavMeshHit {
-    bool hit = false;          // sample: a point was found; raycast: the ray was blocked before its end
-    Vec3 position{0.0f};       // the point found, or where the ray stopped
-    Vec3 normal{0.0f};         // raycast: the wall's normal (horizontal); sample: zero
+    bool hit = false;     // sample: a point was found; raycast: the ray was blocked before its end
+    Vec3 position{0.0f};  // the point found, or where the ray stopped
+    Vec3 normal{0.0f};    // raycast: the wall's normal (horizontal); sample: zero
     float distance = std::numeric_limits<float>::infinity();  // metres from the query point
-    int area = -1;             // area of the polygon found, -1 when none
+    int area = -1;                                            // area of the polygon found, -1 when none
 };
 
 enum class NavPathStatus { Complete, Partial, Invalid };

@@ -138,7 +138,8 @@ bool NavigationWorldImpl::Place(NavMeshAgent& a) {
     const dtCrowdAgentParams p = AgentParams(a, slot, maxSpeed);
     const int idx = crowd->addAgent(&onMesh.x, &p);
     if (idx < 0) {
-        if (!warnedFull) Log::Warning("Navigation: the crowd is full ({} agents); an agent stays off the mesh", maxAgents);
+        if (!warnedFull)
+            Log::Warning("Navigation: the crowd is full ({} agents); an agent stays off the mesh", maxAgents);
         warnedFull = true;
         ReleaseSlot(slot);
         return false;
@@ -284,7 +285,8 @@ float NavigationWorldImpl::Remaining(const NavMeshAgent& a, bool* exact) const {
         float verts[Max * 3];
         unsigned char flags[Max];
         dtPolyRef polys[Max];
-        const int m = ag->corridor.findCorners(verts, flags, polys, Max, mesh->Impl().query.get(), &Filter(a.filterSlot));
+        const int m =
+            ag->corridor.findCorners(verts, flags, polys, Max, mesh->Impl().query.get(), &Filter(a.filterSlot));
         float d = 0.0f;
         const float* prev = ag->npos;
         for (int i = 0; i < m; ++i) {
@@ -340,7 +342,8 @@ void NavigationWorldImpl::AfterStep(NavMeshAgent& a, float dt) {
             const Vec3 f = t.Forward();
             const float turn = std::atan2(f.z * vx - f.x * vz, f.x * vx + f.z * vz) * Rad2Deg;  // to the right > 0
             if (std::abs(turn) > 0.01f || std::abs(f.y) > 1e-4f) {
-                const float step = std::clamp(turn, -std::max(0.0f, a.angularSpeed) * dt, std::max(0.0f, a.angularSpeed) * dt);
+                const float step =
+                    std::clamp(turn, -std::max(0.0f, a.angularSpeed) * dt, std::max(0.0f, a.angularSpeed) * dt);
                 const float yaw = std::atan2(f.x, f.z) * Rad2Deg + step;
                 t.SetRotation(AngleAxis(yaw, WorldUp()));
             }
@@ -366,9 +369,10 @@ void NavigationWorldImpl::AfterStep(NavMeshAgent& a, float dt) {
     a.cachedRemaining = rem;
     const bool holding = exact && rem <= hold;
     // Brake so as to come to rest at the stopping distance rather than overshoot it.
-    const float approach = exact && a.stoppingDistance > 0.0f
-                               ? std::sqrt(2.0f * std::max(0.0f, a.acceleration) * std::max(0.0f, rem - a.stoppingDistance)) + 0.05f
-                               : std::numeric_limits<float>::infinity();
+    const float approach =
+        exact && a.stoppingDistance > 0.0f
+            ? std::sqrt(2.0f * std::max(0.0f, a.acceleration) * std::max(0.0f, rem - a.stoppingDistance)) + 0.05f
+            : std::numeric_limits<float>::infinity();
     if (holding != a.holding || approach != a.approachSpeed) {
         a.holding = holding;
         a.approachSpeed = approach;

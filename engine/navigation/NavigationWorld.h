@@ -39,7 +39,7 @@ public:
     void Update(float deltaTime);
     void AfterFrame(float deltaTime) override { Update(deltaTime); }
 
-    int AgentCount() const;          // registered agents, on the mesh or not
+    int AgentCount() const;  // registered agents, on the mesh or not
     int AgentsOnMesh() const;
     const std::vector<NavMeshAgent*>& Agents() const;
     const std::vector<NavMeshObstacle*>& Obstacles() const;  // live ones, carving or not

@@ -15,10 +15,12 @@ class NavMesh;
 class NavMeshAgent;
 class NavMeshObstacle;
 
-struct DtCrowdFree { void operator()(dtCrowd* p) const; };
+struct DtCrowdFree {
+    void operator()(dtCrowd* p) const;
+};
 
 struct NavigationWorldImpl {
-    static constexpr int FilterSlots = 16;     // the crowd's query filter types
+    static constexpr int FilterSlots = 16;  // the crowd's query filter types
     static constexpr float MaxAgentRadius = 1.0f;
 
     struct FilterSlot {
@@ -44,15 +46,15 @@ struct NavigationWorldImpl {
     uint32_t meshRevision = 0;
     bool warnedFull = false;
 
-    void Rebuild();                       // a new crowd for the current mesh
-    bool Place(NavMeshAgent& a);          // onto the crowd at the object's position
-    void Remove(NavMeshAgent& a);         // off the crowd, path dropped
+    void Rebuild();                // a new crowd for the current mesh
+    bool Place(NavMeshAgent& a);   // onto the crowd at the object's position
+    void Remove(NavMeshAgent& a);  // off the crowd, path dropped
     int SlotFor(uint32_t mask, const NavAreaCosts& costs);
     void ReleaseSlot(int slot);
     const dtQueryFilter& Filter(int slot) const;
     dtCrowdAgent* Agent(const NavMeshAgent& a) const;
     void ApplyParams(NavMeshAgent& a);
-    bool Plan(NavMeshAgent& a);           // synchronous path to the requested point
+    bool Plan(NavMeshAgent& a);  // synchronous path to the requested point
     void FollowBody(NavMeshAgent& a);
     void AfterStep(NavMeshAgent& a, float dt);
     void RepairAfterCarving();

@@ -13,7 +13,9 @@ namespace Engine {
 
 class PhysicsWorld;
 class Rigidbody;
-namespace PhysicsDetail { struct ColliderState; }
+namespace PhysicsDetail {
+struct ColliderState;
+}
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 

@@ -11,9 +11,9 @@ class Collider;
 class Rigidbody;
 
 struct ContactPoint {
-    Vec3 point{0.0f};       // world, metres (the midpoint between the two surfaces)
-    Vec3 normal{0.0f};      // unit, pointing from the other collider towards this one
-    float separation = 0.0f;// metres; negative while the shapes overlap
+    Vec3 point{0.0f};         // world, metres (the midpoint between the two surfaces)
+    Vec3 normal{0.0f};        // unit, pointing from the other collider towards this one
+    float separation = 0.0f;  // metres; negative while the shapes overlap
 };
 
 struct Collision {

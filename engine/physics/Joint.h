@@ -18,7 +18,9 @@ namespace Engine {
 
 class PhysicsWorld;
 class Rigidbody;
-namespace PhysicsDetail { struct JointState; }
+namespace PhysicsDetail {
+struct JointState;
+}
 
 enum class JointType { Hinge, ConeTwist };
 
@@ -27,12 +29,12 @@ public:
     ~Joint() override;
 
     JointType type = JointType::ConeTwist;
-    Handle<Rigidbody> connectedBody;   // none = anchored to the world
-    Vec3 anchor{0.0f};                 // local to this object, metres
-    Vec3 axis{1.0f, 0.0f, 0.0f};       // local to this object
-    float lowerLimit = -45.0f;         // hinge, degrees
+    Handle<Rigidbody> connectedBody;  // none = anchored to the world
+    Vec3 anchor{0.0f};                // local to this object, metres
+    Vec3 axis{1.0f, 0.0f, 0.0f};      // local to this object
+    float lowerLimit = -45.0f;        // hinge, degrees
     float upperLimit = 45.0f;
-    float swing1Limit = 30.0f;         // cone-twist, degrees
+    float swing1Limit = 30.0f;  // cone-twist, degrees
     float swing2Limit = 30.0f;
     float twistLimit = 20.0f;
 

@@ -9,8 +9,7 @@
 namespace Engine {
 
 void RegisterPhysicsConsoleCommands() {
-    Console::Register({"velocity", "NAME VX VY VZ", "sets the velocity of an object's body (m/s)",
-                       [](ConsoleCall& c) {
+    Console::Register({"velocity", "NAME VX VY VZ", "sets the velocity of an object's body (m/s)", [](ConsoleCall& c) {
                            GameObject* o = c.Object(0);
                            if (!o) return false;
                            Vec3 v(0.0f);

@@ -119,15 +119,15 @@ namespace {
 enum class Phase { Enter, Stay, Exit };
 
 ComponentCall TriggerCall(Phase phase) {
-    return phase == Phase::Enter ? ComponentCall::TriggerEnter
-         : phase == Phase::Stay  ? ComponentCall::TriggerStay
-                                 : ComponentCall::TriggerExit;
+    return phase == Phase::Enter  ? ComponentCall::TriggerEnter
+           : phase == Phase::Stay ? ComponentCall::TriggerStay
+                                  : ComponentCall::TriggerExit;
 }
 
 ComponentCall CollisionCall(Phase phase) {
-    return phase == Phase::Enter ? ComponentCall::CollisionEnter
-         : phase == Phase::Stay  ? ComponentCall::CollisionStay
-                                 : ComponentCall::CollisionExit;
+    return phase == Phase::Enter  ? ComponentCall::CollisionEnter
+           : phase == Phase::Stay ? ComponentCall::CollisionStay
+                                  : ComponentCall::CollisionExit;
 }
 
 // Every component of the collider's object, then of its rigid body's object, whose type handles the call

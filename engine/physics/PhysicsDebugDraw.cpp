@@ -50,9 +50,9 @@ std::vector<DebugLine> CollectDebugLines(PhysicsWorld& world, uint32_t flags, in
             btCollisionObject* o = objects[i];
             const btCollisionShape* shape = o->getCollisionShape();
             btVector3 color = (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ? trigger
-                              : o->isStaticObject()                                       ? still
-                              : o->isActive()                                             ? solid
-                                                                                          : sleeping;
+                              : o->isStaticObject()                                                ? still
+                              : o->isActive()                                                      ? solid
+                                                                                                   : sleeping;
             if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
                 auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
                 const size_t tris = info && info->collider ? info->collider->meshIndices.size() / 3 : 0;
@@ -79,7 +79,8 @@ std::vector<DebugLine> CollectDebugLines(PhysicsWorld& world, uint32_t flags, in
             }
         }
         if (flags & DebugDrawJoints) {
-            for (int c = 0; c < w.world->getNumConstraints(); ++c) w.world->debugDrawConstraint(w.world->getConstraint(c));
+            for (int c = 0; c < w.world->getNumConstraints(); ++c)
+                w.world->debugDrawConstraint(w.world->getConstraint(c));
         }
         for (auto& v : w.vehicles)
             if (v->vehicle) v->vehicle->debugDraw(&draw);

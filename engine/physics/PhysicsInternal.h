@@ -55,7 +55,7 @@ struct ObjectInfo {
 struct ColliderState {
     ~ColliderState();
     Collider* collider = nullptr;
-    const GameObject* owner = nullptr;     // the collider's object and transform, read every step
+    const GameObject* owner = nullptr;  // the collider's object and transform, read every step
     const Transform* transform = nullptr;
     uint64_t serial = 0;
     int layer = 0;
@@ -63,12 +63,12 @@ struct ColliderState {
     uint32_t mask = 0;
     bool trigger = false;
     bool mesh = false;
-    BodyState* body = nullptr;      // the live rigid body it belongs to (compound child or follower)
-    int childIndex = -1;            // index in the body's compound, -1 when it has its own object
-    bool needsResolve = true;       // find the rigid body again
+    BodyState* body = nullptr;  // the live rigid body it belongs to (compound child or follower)
+    int childIndex = -1;        // index in the body's compound, -1 when it has its own object
+    bool needsResolve = true;   // find the rigid body again
     bool shapeDirty = true;
-    uint32_t version = 0xffffffffu; // the transform version last seen
-    Vec3 scale{1.0f};               // world scale the shape was built with
+    uint32_t version = 0xffffffffu;  // the transform version last seen
+    Vec3 scale{1.0f};                // world scale the shape was built with
     // Pose of the shape relative to the body's centre of mass (compound child / follower), or world pose
     // (static object).
     Vec3 localPos{0.0f};
@@ -90,9 +90,9 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // stands in while the body has no solid collider
-    std::vector<ColliderState*> children;   // solid, in compound order
-    std::vector<ColliderState*> followers;  // triggers and meshes riding along
-    bool dirty = true;                      // compound and mass properties need a rebuild
+    std::vector<ColliderState*> children;           // solid, in compound order
+    std::vector<ColliderState*> followers;          // triggers and meshes riding along
+    bool dirty = true;                              // compound and mass properties need a rebuild
     bool inWorld = false;
     uint32_t version = 0xffffffffu;
     bool hasMove = false;
@@ -118,7 +118,7 @@ struct WheelState {
     WheelCollider* wheel = nullptr;
     uint64_t serial = 0;
     BodyState* body = nullptr;
-    int index = -1;                 // in the vehicle
+    int index = -1;  // in the vehicle
     uint32_t version = 0xffffffffu;
     bool needsResolve = true;
     // Read-outs after the step.
@@ -175,13 +175,13 @@ struct ContactRecord {
 
 struct PairRecord {
     PairKey key;
-    ObjectId loId, hiId;           // the two colliders
-    ObjectId loBodyId, hiBodyId;   // their rigid bodies at the time (none if static)
+    ObjectId loId, hiId;          // the two colliders
+    ObjectId loBodyId, hiBodyId;  // their rigid bodies at the time (none if static)
     bool trigger = false;
     bool isNew = false;
     Vec3 impulseOnLo{0.0f};
-    Vec3 relVelLo{0.0f};           // hi's velocity minus lo's
-    uint32_t firstContact = 0;     // in WorldImpl::contactPool, this step only
+    Vec3 relVelLo{0.0f};        // hi's velocity minus lo's
+    uint32_t firstContact = 0;  // in WorldImpl::contactPool, this step only
     uint32_t contactCount = 0;
 };
 
@@ -210,7 +210,7 @@ struct WorldImpl {
     std::vector<PairRecord> ended;     // in previous, not in current
     std::vector<ContactRecord> contactPool;
     std::vector<std::pair<int, BodyState*>> writeOrder;  // (hierarchy depth, body), scratch of the step
-    Collision scratch;  // handed to collision calls
+    Collision scratch;                                   // handed to collision calls
     bool contactsReady = false;
 };
 

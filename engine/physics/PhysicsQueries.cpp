@@ -6,8 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +30,7 @@ struct QueryFilter {
         if (!info || (info->layers & mask) == 0) return false;
         return triggers || !info->collider || !info->collider->trigger;
     }
-    bool Accept(const ColliderState* c) const {
-        return c && (c->layerBit & mask) != 0 && (triggers || !c->trigger);
-    }
+    bool Accept(const ColliderState* c) const { return c && (c->layerBit & mask) != 0 && (triggers || !c->trigger); }
 };
 
 int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
@@ -126,7 +124,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
         return a.c->serial < b.c->serial;
     });
     out.reserve(unique.size());
-    for (const Found& f : unique) out.push_back(MakeHit(*f.c, origin + dir * (f.fraction * dist), f.normal, f.fraction * dist));
+    for (const Found& f : unique)
+        out.push_back(MakeHit(*f.c, origin + dir * (f.fraction * dist), f.normal, f.fraction * dist));
     return out;
 }
 

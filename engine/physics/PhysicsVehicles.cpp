@@ -150,9 +150,9 @@ void PhysicsWorld::RebuildVehicles() {
             WheelState& ws = *v.wheels[i];
             const WheelCollider& wc = *ws.wheel;
             Vec3 local = inv * (wc.GetTransform().Position() - com);
-            btWheelInfo& wi = v.vehicle->addWheel(ToBt(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                  std::max(wc.suspensionDistance, 0.0f), std::max(wc.radius, 0.01f),
-                                                  tuning, false);
+            btWheelInfo& wi =
+                v.vehicle->addWheel(ToBt(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                    std::max(wc.suspensionDistance, 0.0f), std::max(wc.radius, 0.01f), tuning, false);
             CopyTuning(wi, wc);
             ws.index = static_cast<int>(i);
             ws.version = wc.GetTransform().Version();
@@ -208,7 +208,8 @@ void PhysicsWorld::FinishVehicles(float step) {
             ws.suspensionLength = wi.m_raycastInfo.m_suspensionLength;
             ws.rpm = step > 0.0f ? wi.m_deltaRotation / step * (60.0f / (2.0f * 3.14159265f)) : 0.0f;
             // The wheel's centre on the chassis as it stands after the step.
-            ws.position = ToVec(xf(wi.m_chassisConnectionPointCS + wi.m_wheelDirectionCS * wi.m_raycastInfo.m_suspensionLength));
+            ws.position =
+                ToVec(xf(wi.m_chassisConnectionPointCS + wi.m_wheelDirectionCS * wi.m_raycastInfo.m_suspensionLength));
             ws.chassisRotation = chassisRot;
             ws.spin = wi.m_rotation;
         }

@@ -71,7 +71,7 @@ struct PairFilter : btOverlapFilterCallback {
         auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
         auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
         if (!i0 || !i1) return false;
-        if (!i0->body && !i1->body) return false;       // static against static
+        if (!i0->body && !i1->body) return false;            // static against static
         if (i0->body && i0->body == i1->body) return false;  // a body and what rides on it
         return Interacts(i0->layers, i0->mask, i1->layers, i1->mask);
     }
@@ -145,26 +145,25 @@ bool ContainsPoint(const ColliderState& c, const Vec3& worldPoint) {
     const btVector3 p = xf.invXform(ToBt(worldPoint));
     const float eps = 1e-5f;
     switch (c.shape->getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE: {
-        auto* s = static_cast<btSphereShape*>(c.shape.get());
-        return p.length() < s->getRadius() - eps;
-    }
-    case BOX_SHAPE_PROXYTYPE: {
-        auto* s = static_cast<btBoxShape*>(c.shape.get());
-        btVector3 h = s->getHalfExtentsWithMargin();
-        return std::abs(p.x()) < h.x() - eps && std::abs(p.y()) < h.y() - eps && std::abs(p.z()) < h.z() - eps;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-        auto* s = static_cast<btCapsuleShape*>(c.shape.get());
-        int up = s->getUpAxis();
-        float half = s->getHalfHeight();
-        // The nearest point of the capsule's axis segment.
-        btVector3 q(0.0f, 0.0f, 0.0f);
-        q[up] = std::clamp(p[up], -half, half);
-        return (p - q).length() < s->getRadius() - eps;
-    }
-    default:
-        return false;
+        case SPHERE_SHAPE_PROXYTYPE: {
+            auto* s = static_cast<btSphereShape*>(c.shape.get());
+            return p.length() < s->getRadius() - eps;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            auto* s = static_cast<btBoxShape*>(c.shape.get());
+            btVector3 h = s->getHalfExtentsWithMargin();
+            return std::abs(p.x()) < h.x() - eps && std::abs(p.y()) < h.y() - eps && std::abs(p.z()) < h.z() - eps;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* s = static_cast<btCapsuleShape*>(c.shape.get());
+            int up = s->getUpAxis();
+            float half = s->getHalfHeight();
+            // The nearest point of the capsule's axis segment.
+            btVector3 q(0.0f, 0.0f, 0.0f);
+            q[up] = std::clamp(p[up], -half, half);
+            return (p - q).length() < s->getRadius() - eps;
+        }
+        default: return false;
     }
 }
 
@@ -187,53 +186,53 @@ std::unique_ptr<btCollisionShape> BuildShape(ColliderState& s) {
     s.scale = scale;
     std::unique_ptr<btCollisionShape> shape;
     switch (c.Shape()) {
-    case ColliderShape::Box: {
-        auto& b = static_cast<BoxCollider&>(c);
-        Vec3 half = glm::max(b.Size() * scale * 0.5f, Vec3(0.0005f));
-        shape = std::make_unique<btBoxShape>(ToBt(half));
-        break;
-    }
-    case ColliderShape::Sphere: {
-        auto& sp = static_cast<SphereCollider&>(c);
-        float k = std::max({scale.x, scale.y, scale.z});
-        shape = std::make_unique<btSphereShape>(std::max(sp.Radius() * k, 0.0005f));
-        break;
-    }
-    case ColliderShape::Capsule: {
-        auto& cap = static_cast<CapsuleCollider&>(c);
-        int axis = static_cast<int>(cap.Direction());
-        float along = scale[axis];
-        float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        float r = std::max(cap.Radius() * across, 0.0005f);
-        float cyl = std::max(cap.Height() * along - 2.0f * r, 0.0f);
-        if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-        else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-        else shape = std::make_unique<btCapsuleShape>(r, cyl);
-        break;
-    }
-    case ColliderShape::Mesh: {
-        auto& m = static_cast<MeshCollider&>(c);
-        s.meshVertices.clear();
-        s.meshIndices.clear();
-        s.meshArray.reset();
-        if (m.TriangleCount() == 0) return nullptr;
-        s.meshVertices.reserve(m.Vertices().size() * 3);
-        for (const Vec3& v : m.Vertices()) {
-            s.meshVertices.push_back(v.x);
-            s.meshVertices.push_back(v.y);
-            s.meshVertices.push_back(v.z);
+        case ColliderShape::Box: {
+            auto& b = static_cast<BoxCollider&>(c);
+            Vec3 half = glm::max(b.Size() * scale * 0.5f, Vec3(0.0005f));
+            shape = std::make_unique<btBoxShape>(ToBt(half));
+            break;
         }
-        s.meshIndices.assign(m.Indices().begin(), m.Indices().end());
-        s.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(m.TriangleCount()), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-            static_cast<int>(m.Vertices().size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
-        auto mesh = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true, true);
-        mesh->setLocalScaling(ToBt(scale));
-        s.meshEdges = std::make_unique<btTriangleInfoMap>();
-        btGenerateInternalEdgeInfo(mesh.get(), s.meshEdges.get());
-        shape = std::move(mesh);
-        break;
-    }
+        case ColliderShape::Sphere: {
+            auto& sp = static_cast<SphereCollider&>(c);
+            float k = std::max({scale.x, scale.y, scale.z});
+            shape = std::make_unique<btSphereShape>(std::max(sp.Radius() * k, 0.0005f));
+            break;
+        }
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<CapsuleCollider&>(c);
+            int axis = static_cast<int>(cap.Direction());
+            float along = scale[axis];
+            float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            float r = std::max(cap.Radius() * across, 0.0005f);
+            float cyl = std::max(cap.Height() * along - 2.0f * r, 0.0f);
+            if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else shape = std::make_unique<btCapsuleShape>(r, cyl);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            auto& m = static_cast<MeshCollider&>(c);
+            s.meshVertices.clear();
+            s.meshIndices.clear();
+            s.meshArray.reset();
+            if (m.TriangleCount() == 0) return nullptr;
+            s.meshVertices.reserve(m.Vertices().size() * 3);
+            for (const Vec3& v : m.Vertices()) {
+                s.meshVertices.push_back(v.x);
+                s.meshVertices.push_back(v.y);
+                s.meshVertices.push_back(v.z);
+            }
+            s.meshIndices.assign(m.Indices().begin(), m.Indices().end());
+            s.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(m.TriangleCount()), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(m.Vertices().size()), s.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
+            auto mesh = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true, true);
+            mesh->setLocalScaling(ToBt(scale));
+            s.meshEdges = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(mesh.get(), s.meshEdges.get());
+            shape = std::move(mesh);
+            break;
+        }
     }
     if (shape) shape->setUserPointer(&s);
     return shape;
@@ -538,7 +537,8 @@ void ApplyMassProps(BodyState& b, float step) {
     btRigidBody& body = *b.body;
     btCollisionShape* shape = body.getCollisionShape();
     const bool kinematic = rb.IsKinematic();
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0.0f, btVector3(0, 0, 0));

@@ -16,9 +16,9 @@
 //              object, as long as that object is active in the hierarchy.
 // Solid pairs count as touching from 1 cm apart (so resting contacts do not flicker), trigger pairs
 // from the moment they overlap. Trigger pairs need a rigid body (kinematic or not) on at least one
-// side; collision calls need a non-kinematic one. Stay is called on every step for every touching pair, sleeping bodies included.
-// When a collider stops being live while touching (disabled, deactivated), the survivor gets the exit
-// call at the next step; a collider that has been destroyed by then is gone and nobody is told.
+// side; collision calls need a non-kinematic one. Stay is called on every step for every touching pair, sleeping bodies
+// included. When a collider stops being live while touching (disabled, deactivated), the survivor gets the exit call at
+// the next step; a collider that has been destroyed by then is gone and nobody is told.
 //
 // Layers: each collider uses its object's layer (0..31). Two colliders interact unless their layers
 // are set to ignore each other in the 32x32 collision matrix (all interact by default). A layer change
@@ -40,7 +40,10 @@ class Rigidbody;
 class WheelCollider;
 class Joint;
 class GameObject;
-namespace PhysicsDetail { struct WorldImpl; struct BodyState; }
+namespace PhysicsDetail {
+struct WorldImpl;
+struct BodyState;
+}  // namespace PhysicsDetail
 
 struct PhysicsStats {
     int bodies = 0;         // rigid bodies

@@ -139,30 +139,34 @@ void Rigidbody::Queue(const Vec3& linear, const Vec3& angular, ForceMode mode) {
     if (!std::isfinite(linear.x + linear.y + linear.z + angular.x + angular.y + angular.z)) return;
     if (linear == Vec3(0.0f) && angular == Vec3(0.0f)) return;  // nothing to do, and no reason to wake it
     switch (mode) {
-    case ForceMode::Force:
-        pending.force += linear;
-        pending.torque += angular;
-        break;
-    case ForceMode::Impulse:
-        pending.impulse += linear;
-        pending.angularImpulse += angular;
-        break;
-    case ForceMode::VelocityChange:
-        pending.deltaV += linear;
-        pending.deltaW += angular;
-        break;
-    case ForceMode::Acceleration:
-        pending.deltaV += linear * Time::FixedStep;
-        pending.deltaW += angular * Time::FixedStep;
-        break;
+        case ForceMode::Force:
+            pending.force += linear;
+            pending.torque += angular;
+            break;
+        case ForceMode::Impulse:
+            pending.impulse += linear;
+            pending.angularImpulse += angular;
+            break;
+        case ForceMode::VelocityChange:
+            pending.deltaV += linear;
+            pending.deltaW += angular;
+            break;
+        case ForceMode::Acceleration:
+            pending.deltaV += linear * Time::FixedStep;
+            pending.deltaW += angular * Time::FixedStep;
+            break;
     }
     pending.any = true;
 }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) { Queue(f, Vec3(0.0f), mode); }
-void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) { Queue(GetTransform().Rotation() * f, Vec3(0.0f), mode); }
+void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) {
+    Queue(GetTransform().Rotation() * f, Vec3(0.0f), mode);
+}
 void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) { Queue(Vec3(0.0f), t, mode); }
-void Rigidbody::AddRelativeTorque(const Vec3& t, ForceMode mode) { Queue(Vec3(0.0f), GetTransform().Rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(const Vec3& t, ForceMode mode) {
+    Queue(Vec3(0.0f), GetTransform().Rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
     Queue(f, glm::cross(p - WorldCenterOfMass(), f), mode);

@@ -22,7 +22,9 @@
 namespace Engine {
 
 class PhysicsWorld;
-namespace PhysicsDetail { struct BodyState; }
+namespace PhysicsDetail {
+struct BodyState;
+}
 
 // Freeze flags. Position freezes are along world axes; rotation freezes are about the body's own axes.
 enum RigidbodyConstraints : uint32_t {
@@ -103,12 +105,12 @@ public:
 private:
     friend class PhysicsWorld;
     struct Pending {
-        Vec3 force{0.0f};          // N, applied over the step
-        Vec3 torque{0.0f};         // N·m
-        Vec3 impulse{0.0f};        // N·s, at once
-        Vec3 angularImpulse{0.0f}; // N·m·s
-        Vec3 deltaV{0.0f};         // m/s, mass-free
-        Vec3 deltaW{0.0f};         // rad/s
+        Vec3 force{0.0f};           // N, applied over the step
+        Vec3 torque{0.0f};          // N·m
+        Vec3 impulse{0.0f};         // N·s, at once
+        Vec3 angularImpulse{0.0f};  // N·m·s
+        Vec3 deltaV{0.0f};          // m/s, mass-free
+        Vec3 deltaW{0.0f};          // rad/s
         bool any = false;
     };
     void Queue(const Vec3& linear, const Vec3& angular, ForceMode mode);

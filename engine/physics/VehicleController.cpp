@@ -66,9 +66,9 @@ void VehicleController::Move(float steering, float accel, float footbrake, float
     const Vec3 velocity = rb ? rb->Velocity() : Vec3(0.0f);
     const float speedKmh = glm::length(velocity) * 3.6f;
     const float forwardKmh = glm::dot(velocity, GetTransform().Forward()) * 3.6f;
-    const bool driven[4] = {
-        carDriveType != CarDriveType::RearWheelDrive, carDriveType != CarDriveType::RearWheelDrive,
-        carDriveType != CarDriveType::FrontWheelDrive, carDriveType != CarDriveType::FrontWheelDrive};
+    const bool driven[4] = {carDriveType != CarDriveType::RearWheelDrive, carDriveType != CarDriveType::RearWheelDrive,
+                            carDriveType != CarDriveType::FrontWheelDrive,
+                            carDriveType != CarDriveType::FrontWheelDrive};
     const int drivenCount = carDriveType == CarDriveType::FourWheelDrive ? 4 : 2;
 
     float thrust = accelInput * fullTorqueOverAllWheels / static_cast<float>(drivenCount);
@@ -83,7 +83,8 @@ void VehicleController::Move(float steering, float accel, float footbrake, float
         if (!w) continue;
         w->motorTorque = driven[i] ? (thrust + reverse) : 0.0f;
         w->brakeTorque = braking ? brakeTorque * brakeInput : 0.0f;
-        if (i >= 2 && handbrakeInput > 0.0f) w->brakeTorque = std::max(w->brakeTorque, handbrakeInput * maxHandbrakeTorque);
+        if (i >= 2 && handbrakeInput > 0.0f)
+            w->brakeTorque = std::max(w->brakeTorque, handbrakeInput * maxHandbrakeTorque);
     }
 
     if (rb && downforce > 0.0f && AnyWheelGrounded())

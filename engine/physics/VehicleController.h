@@ -38,20 +38,20 @@ public:
     float reverseSpeedThreshold = 5.0f;       // km/h; slower than this the foot brake reverses
     float topSpeed = 150.0f;                  // km/h
     int noOfGears = 5;
-    float revRangeBoundary = 1.0f;            // 0..1, how far the revs swing within a gear
-    float downforce = 100.0f;                 // N per m/s of speed, along the body's down axis
+    float revRangeBoundary = 1.0f;  // 0..1, how far the revs swing within a gear
+    float downforce = 100.0f;       // N per m/s of speed, along the body's down axis
 
     void Move(float steering, float accel, float footbrake, float handbrake);
 
-    float CurrentSpeed() const;              // km/h, magnitude of the body's velocity
-    float ForwardSpeed() const;              // m/s along the body's forward axis (negative reversing)
+    float CurrentSpeed() const;  // km/h, magnitude of the body's velocity
+    float ForwardSpeed() const;  // m/s along the body's forward axis (negative reversing)
     float MaxSpeed() const { return topSpeed; }
-    float CurrentSteerAngle() const { return steerAngle; }  // degrees
-    float AccelInput() const { return accelInput; }         // 0..1
-    float BrakeInput() const { return brakeInput; }         // 0..1
-    float HandbrakeInput() const { return handbrakeInput; } // 0..1
-    int CurrentGear() const { return gear; }                // 0 .. noOfGears-1
-    float Revs() const { return revs; }                     // 0..1
+    float CurrentSteerAngle() const { return steerAngle; }   // degrees
+    float AccelInput() const { return accelInput; }          // 0..1
+    float BrakeInput() const { return brakeInput; }          // 0..1
+    float HandbrakeInput() const { return handbrakeInput; }  // 0..1
+    int CurrentGear() const { return gear; }                 // 0 .. noOfGears-1
+    float Revs() const { return revs; }                      // 0..1
     bool AnyWheelGrounded() const;
     Rigidbody* Body() const;
 

@@ -40,7 +40,8 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     if (state && state->body && state->index >= 0) {
         position = state->position;
         const float spin = std::fmod(state->spin, 2.0f * 3.14159265f) * Rad2Deg;
-        rotation = glm::normalize(state->chassisRotation * AngleAxis(steerAngle, WorldUp()) * AngleAxis(spin, WorldRight()));
+        rotation =
+            glm::normalize(state->chassisRotation * AngleAxis(steerAngle, WorldUp()) * AngleAxis(spin, WorldRight()));
         return;
     }
     // Not simulated yet: hanging at full suspension length under its mount.
@@ -55,8 +56,6 @@ float WheelCollider::SuspensionLength() const {
     return state && state->body && state->index >= 0 ? state->suspensionLength : suspensionDistance;
 }
 
-Rigidbody* WheelCollider::AttachedRigidbody() const {
-    return state && state->body ? state->body->rb : nullptr;
-}
+Rigidbody* WheelCollider::AttachedRigidbody() const { return state && state->body ? state->body->rb : nullptr; }
 
 }  // namespace Engine

@@ -15,7 +15,9 @@ namespace Engine {
 class Collider;
 class PhysicsWorld;
 class Rigidbody;
-namespace PhysicsDetail { struct WheelState; }
+namespace PhysicsDetail {
+struct WheelState;
+}
 
 struct WheelHit {
     Collider* collider = nullptr;  // what the wheel stands on
@@ -23,8 +25,8 @@ struct WheelHit {
     Vec3 normal{0.0f};             // ground normal
     Vec3 forwardDir{0.0f};         // rolling direction on the ground
     Vec3 sidewaysDir{0.0f};
-    float force = 0.0f;            // suspension force, N
-    float skid = 1.0f;             // 1 = full grip, towards 0 = sliding
+    float force = 0.0f;  // suspension force, N
+    float skid = 1.0f;   // 1 = full grip, towards 0 = sliding
 };
 
 class WheelCollider final : public Component {
@@ -42,10 +44,10 @@ public:
     float suspensionStiffness = 30.0f;  // spring rate per kg of body mass, N/(m·kg)
     float dampingCompression = 2.4f;    // Bullet's units: k * 2 * sqrt(stiffness) with k in 0..1
     float dampingRelaxation = 3.0f;
-    float frictionSlip = 1.6f;          // tyre grip, about a friction coefficient
-    float rollInfluence = 0.1f;         // 0 = no roll from side forces, 1 = physical
-    float maxSuspensionForce = 60000.0f;// N
-    float maxSuspensionTravel = 0.3f;   // metres of compression allowed
+    float frictionSlip = 1.6f;            // tyre grip, about a friction coefficient
+    float rollInfluence = 0.1f;           // 0 = no roll from side forces, 1 = physical
+    float maxSuspensionForce = 60000.0f;  // N
+    float maxSuspensionTravel = 0.3f;     // metres of compression allowed
     LayerMask groundLayers = AllLayers;
 
     // Read-outs, as of the last physics step.
@@ -54,8 +56,8 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // The wheel's centre and orientation (steer and spin included) in the world.
     void GetWorldPose(Vec3& position, Quat& rotation) const;
-    float Rpm() const;                 // revolutions per minute, positive rolling forward
-    float SuspensionLength() const;    // metres from the top of the suspension to the wheel centre
+    float Rpm() const;               // revolutions per minute, positive rolling forward
+    float SuspensionLength() const;  // metres from the top of the suspension to the wheel centre
     Rigidbody* AttachedRigidbody() const;
 
     void OnEnable() override;

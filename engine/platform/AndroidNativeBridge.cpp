@@ -104,7 +104,8 @@ void AndroidNativeBridge::Pump(double) {
         overflow = TheInbox().overflow;
         TheInbox().overflow = 0;
     }
-    if (overflow > 0) Log::Warning("Native bridge: {} messages arrived while the inbox was full and were dropped.", overflow);
+    if (overflow > 0)
+        Log::Warning("Native bridge: {} messages arrived while the inbox was full and were dropped.", overflow);
     for (const std::string& text : taken) Deliver(text);
 }
 
@@ -112,7 +113,7 @@ void AndroidNativeBridge::Pump(double) {
 
 // Called by the Java layer on any thread.
 extern "C" JNIEXPORT void JNICALL Java_com_qorvex_minigame_MessageMaster_nativeOnMessage(JNIEnv* env, jclass,
-                                                                                       jstring json) {
+                                                                                         jstring json) {
     std::string text = Engine::ToString(env, json);
     Engine::Inbox& inbox = Engine::TheInbox();
     std::lock_guard<std::mutex> guard(inbox.lock);

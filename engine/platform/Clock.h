@@ -10,11 +10,11 @@ enum class Weekday { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, S
 
 struct LocalDateTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int hour = 0;    // 0..23
-    int minute = 0;  // 0..59
-    int second = 0;  // 0..59 (60 on a leap second from the system)
+    int month = 1;                        // 1..12
+    int day = 1;                          // 1..31
+    int hour = 0;                         // 0..23
+    int minute = 0;                       // 0..59
+    int second = 0;                       // 0..59 (60 on a leap second from the system)
     Weekday weekday = Weekday::Thursday;  // derived; ignored by LocalToUnix
 
     bool IsWeekend() const { return weekday == Weekday::Saturday || weekday == Weekday::Sunday; }

@@ -14,9 +14,7 @@ namespace Engine {
 namespace {
 constexpr size_t MaxFileBytes = 1u << 20;
 
-bool IsWebAddress(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-}
+bool IsWebAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
 }  // namespace
 
 DeploymentSettings& DeploymentSettings::Instance() {
@@ -95,8 +93,8 @@ bool DeploymentSettings::LoadText(std::string_view text, const std::string& sour
 bool DeploymentSettings::LoadDefault(const std::string& dataDir) {
     if (const char* env = std::getenv("SC_DEPLOYMENT_FILE"); env && *env) return Load(env);
     std::error_code ec;
-    for (const std::string& p : {(std::filesystem::path(dataDir) / "deployment.json").string(),
-                                 AssetPath("deployment.json")}) {
+    for (const std::string& p :
+         {(std::filesystem::path(dataDir) / "deployment.json").string(), AssetPath("deployment.json")}) {
         if (std::filesystem::is_regular_file(p, ec)) return Load(p);
     }
     Clear();

@@ -67,8 +67,8 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::thread worker;
     mutable std::mutex mutex;
-    std::deque<std::unique_ptr<Job>> incoming;  // guarded by mutex
-    std::vector<std::unique_ptr<Job>> finished; // guarded by mutex
+    std::deque<std::unique_ptr<Job>> incoming;   // guarded by mutex
+    std::vector<std::unique_ptr<Job>> finished;  // guarded by mutex
     std::atomic<bool> stop{false};
     std::atomic<bool> aborting{false};
     int inFlight = 0;  // main thread only

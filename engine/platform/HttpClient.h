@@ -35,8 +35,8 @@ enum class HttpOutcome {
     ConnectionError,  // refused, unreachable, name not found, TLS failure, broken transfer
     Timeout,
     BodyTooLarge,
-    InvalidUrl,       // not an http or https address
-    Cancelled,        // the client shut down first
+    InvalidUrl,  // not an http or https address
+    Cancelled,   // the client shut down first
 };
 
 const char* HttpOutcomeName(HttpOutcome outcome);

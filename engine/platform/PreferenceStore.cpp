@@ -61,10 +61,8 @@ bool IsBrokenFile(int rc) {
         case SQLITE_ERROR:     // a foreign schema ("no such column")
         case SQLITE_CANTOPEN:  // not a file, or not readable
         case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-            return true;
-        default:
-            return false;
+        case SQLITE_MISMATCH: return true;
+        default: return false;
     }
 }
 
@@ -176,10 +174,8 @@ bool IsDamage(int rc) {
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // no preferences table, or a foreign one
         case SQLITE_SCHEMA:
-        case SQLITE_MISMATCH:
-            return true;
-        default:
-            return false;
+        case SQLITE_MISMATCH: return true;
+        default: return false;
     }
 }
 
@@ -188,8 +184,8 @@ BackupState InspectBackup(const std::string& bak, int* entries = nullptr) {
     if (entries) *entries = 0;
     std::error_code ec;
     const fs::file_status st = fs::status(bak, ec);
-    if (ec || !fs::exists(st)) return ec && ec != std::errc::no_such_file_or_directory ? BackupState::Unreadable
-                                                                                       : BackupState::Missing;
+    if (ec || !fs::exists(st))
+        return ec && ec != std::errc::no_such_file_or_directory ? BackupState::Unreadable : BackupState::Missing;
     if (!fs::is_regular_file(st)) return BackupState::Unreadable;
     sqlite3* b = nullptr;
     int rc = sqlite3_open_v2(bak.c_str(), &b, SQLITE_OPEN_READONLY, nullptr);
@@ -340,13 +336,14 @@ struct PreferenceStore::Impl {
             std::error_code permError;
             const fs::perms perms = fs::status(file, permError).permissions();
             out.kind = !permError && (perms & fs::perms::owner_write) != fs::perms::none ? OpenOutcome::Bad
-                                                                                        : OpenOutcome::Unusable;
+                                                                                         : OpenOutcome::Unusable;
             out.reason = "the file opens read-only";
             CloseDb();
             return out;
         }
-        rc = Exec(db, "CREATE TABLE IF NOT EXISTS preferences("
-                      "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+        rc = Exec(db,
+                  "CREATE TABLE IF NOT EXISTS preferences("
+                  "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
         if (rc != SQLITE_OK) return fail(rc, "create table");
         rc = QueryText(db, "PRAGMA user_version", text);
         if (rc != SQLITE_OK) return fail(rc, "schema version");
@@ -355,8 +352,8 @@ struct PreferenceStore::Impl {
             rc = Exec(db, "PRAGMA user_version=1");
             if (rc != SQLITE_OK) return fail(rc, "schema version");
         } else if (version > SchemaVersion) {
-            Log::Warning("Preference store '{}' was written by a newer version (schema {}); reading what it can.",
-                         file, version);
+            Log::Warning("Preference store '{}' was written by a newer version (schema {}); reading what it can.", file,
+                         version);
         }
 
         Statement select;
@@ -403,7 +400,8 @@ struct PreferenceStore::Impl {
         }
         select.Reset();
         if (skipped > 0)
-            Log::Warning("Preference store '{}': skipped {} entries of an unknown kind or out of range.", file, skipped);
+            Log::Warning("Preference store '{}': skipped {} entries of an unknown kind or out of range.", file,
+                         skipped);
 
         struct {
             Statement* stmt;
@@ -477,7 +475,8 @@ struct PreferenceStore::Impl {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         const long long secs = std::chrono::duration_cast<std::chrono::seconds>(now).count();
         std::string target = file + ".corrupt-" + std::to_string(secs);
-        for (int n = 1; Exists(target); ++n) target = file + ".corrupt-" + std::to_string(secs) + "-" + std::to_string(n);
+        for (int n = 1; Exists(target); ++n)
+            target = file + ".corrupt-" + std::to_string(secs) + "-" + std::to_string(n);
         std::error_code ec;
         fs::rename(file, target, ec);
         if (ec) return {};
@@ -567,12 +566,14 @@ struct PreferenceStore::Impl {
         if (written) {
             writtenSerial = serial;
             writtenChanges += size;
-            if (writeFailing) notes.push_back({LogLevel::Info, fmt::format("Preference store '{}': commits work again.", path)});
+            if (writeFailing)
+                notes.push_back({LogLevel::Info, fmt::format("Preference store '{}': commits work again.", path)});
             writeFailing = false;
         } else {
             if (!writeFailing)
                 notes.push_back({LogLevel::Error, fmt::format("Preference store '{}': {}; keeping {} changes for the "
-                                                              "next commit.", path, error, size + queued.Size())});
+                                                              "next commit.",
+                                                              path, error, size + queued.Size())});
             writeFailing = true;
             batch.Absorb(std::move(queued));
             queued.Absorb(std::move(batch));
@@ -681,16 +682,17 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
         first = impl->TryOpen(path, loaded);
     }
     if (first.kind == OpenOutcome::Unusable) {
-        Log::Error("Preference store '{}' cannot be used now ({}); keeping preferences in memory.", path,
-                   first.reason);
+        Log::Error("Preference store '{}' cannot be used now ({}); keeping preferences in memory.", path, first.reason);
         return PreferenceOpenResult::Failed;
     }
     if (first.kind == OpenOutcome::Bad) {
         loaded.clear();
         const std::string aside = Exists(path) ? Impl::MoveAside(path) : std::string();
         if (aside.empty()) {
-            Log::Error("Preference store '{}' cannot be used ({}) and cannot be moved aside; keeping preferences "
-                       "in memory.", path, first.reason);
+            Log::Error(
+                "Preference store '{}' cannot be used ({}) and cannot be moved aside; keeping preferences "
+                "in memory.",
+                path, first.reason);
             return PreferenceOpenResult::Failed;
         }
         bool restored = false;
@@ -715,8 +717,10 @@ PreferenceOpenResult PreferenceStore::Open(const std::string& path) {
         if (!restored) {
             OpenOutcome fresh = impl->TryOpen(path, loaded);
             if (fresh.kind != OpenOutcome::Ok) {
-                Log::Error("Preference store '{}' was unreadable ({}); moved it to '{}', but a new store cannot be "
-                           "created ({}); keeping preferences in memory.", path, first.reason, aside, fresh.reason);
+                Log::Error(
+                    "Preference store '{}' was unreadable ({}); moved it to '{}', but a new store cannot be "
+                    "created ({}); keeping preferences in memory.",
+                    path, first.reason, aside, fresh.reason);
                 return PreferenceOpenResult::Failed;
             }
         }

@@ -37,10 +37,10 @@ const char* PreferenceKindName(PreferenceKind kind);  // "none", "int", "float",
 
 // What Open() found.
 enum class PreferenceOpenResult {
-    Opened,             // the file was read (or created empty)
-    RestoredFromBackup, // the file was bad; it was moved aside and the backup taken instead
-    StartedEmpty,       // the file was bad and no usable backup existed; it was moved aside
-    Failed,             // no file could be used; the store stays in memory (logged)
+    Opened,              // the file was read (or created empty)
+    RestoredFromBackup,  // the file was bad; it was moved aside and the backup taken instead
+    StartedEmpty,        // the file was bad and no usable backup existed; it was moved aside
+    Failed,              // no file could be used; the store stays in memory (logged)
 };
 
 class PreferenceStore {
@@ -68,8 +68,8 @@ public:
     bool IsOpen() const;
     const std::string& Path() const;  // empty while in memory
 
-    int GetInt(std::string_view key, int fallback = 0) const;          // fallback when missing or not an int
-    float GetFloat(std::string_view key, float fallback = 0.0f) const; // fallback when missing or not a float
+    int GetInt(std::string_view key, int fallback = 0) const;           // fallback when missing or not an int
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;  // fallback when missing or not a float
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);

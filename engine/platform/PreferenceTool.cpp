@@ -15,8 +15,7 @@ namespace Engine {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY\n";
+constexpr const char* Usage = "usage: prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY\n";
 
 std::string Quoted(const std::string& s) {
     std::string out = "\"";
@@ -98,13 +97,14 @@ int RunPreferenceTool(const std::vector<std::string>& argsIn, const std::string&
         std::error_code dirEc;
         const auto dir = std::filesystem::status(dataDir, dirEc);
         if (ec || (std::filesystem::exists(dir) && !std::filesystem::is_directory(dir))) {
-            err << "cannot read the data folder '" << dataDir << "': "
-                << (ec ? ec.message() : std::string("it is not a folder")) << '\n';
+            err << "cannot read the data folder '" << dataDir
+                << "': " << (ec ? ec.message() : std::string("it is not a folder")) << '\n';
             return 3;
         }
     }
     if (!reads || storeThere) {
-        const PreferenceOpenResult r = verb == "set" || verb == "delete" ? store.OpenInDataDir(dataDir) : store.Open(path);
+        const PreferenceOpenResult r =
+            verb == "set" || verb == "delete" ? store.OpenInDataDir(dataDir) : store.Open(path);
         if (r == PreferenceOpenResult::Failed) {
             err << "cannot use the preference store '" << path << "'\n";
             return 3;

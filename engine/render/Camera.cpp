@@ -101,7 +101,8 @@ Ray Camera::ViewportPointToRay(const Vec2& p, float aspect) const {
 
 Ray Camera::ScreenPointToRay(const Vec2& px, int w, int h) const {
     float vx = viewport.x * static_cast<float>(w), vy = viewport.y * static_cast<float>(h);
-    float vw = std::max(1.0f, viewport.z * static_cast<float>(w)), vh = std::max(1.0f, viewport.w * static_cast<float>(h));
+    float vw = std::max(1.0f, viewport.z * static_cast<float>(w)),
+          vh = std::max(1.0f, viewport.w * static_cast<float>(h));
     return ViewportPointToRay({(px.x - vx) / vw, (px.y - vy) / vh}, AspectFor(w, h));
 }
 

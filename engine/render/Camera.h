@@ -25,8 +25,8 @@ public:
     float nearClipPlane = 0.3f;    // metres, > 0
     float farClipPlane = 1000.0f;  // metres, > near
     bool orthographic = false;
-    float orthographicSize = 5.0f; // half the view height in metres
-    float depth = 0.0f;            // cameras draw in increasing depth; the screen camera of greatest depth is the main one
+    float orthographicSize = 5.0f;  // half the view height in metres
+    float depth = 0.0f;  // cameras draw in increasing depth; the screen camera of greatest depth is the main one
     CameraClear clear = CameraClear::Sky;
     Vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // for SolidColor
     uint32_t cullingMask = 0xFFFFFFFFu;            // object layers drawn (bit n = layer n)

@@ -22,7 +22,8 @@ Key KeyFromScancode(SDL_Scancode sc) {
     switch (sc) {
         case SDL_SCANCODE_0: return Key::Digit0;
         case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
         case SDL_SCANCODE_TAB: return Key::Tab;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
@@ -190,10 +191,13 @@ bool EventPump::Poll(WindowEvent& out) {
             case SDL_FINGERUP: {
                 int id = impl->FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (id < 0) continue;
-                out.type = e.type == SDL_FINGERDOWN ? T::TouchDown : e.type == SDL_FINGERMOTION ? T::TouchMove : T::TouchUp;
+                out.type = e.type == SDL_FINGERDOWN     ? T::TouchDown
+                           : e.type == SDL_FINGERMOTION ? T::TouchMove
+                                                        : T::TouchUp;
                 out.finger = id;
                 float w = static_cast<float>(impl->renderer->Width()), h = static_cast<float>(impl->renderer->Height());
-                out.position = Vec2(std::clamp(e.tfinger.x, 0.0f, 1.0f) * w, (1.0f - std::clamp(e.tfinger.y, 0.0f, 1.0f)) * h);
+                out.position =
+                    Vec2(std::clamp(e.tfinger.x, 0.0f, 1.0f) * w, (1.0f - std::clamp(e.tfinger.y, 0.0f, 1.0f)) * h);
                 out.delta = Vec2(e.tfinger.dx * w, -e.tfinger.dy * h);
                 if (e.type == SDL_FINGERUP) impl->fingers.erase(e.tfinger.fingerId);
                 return true;
@@ -210,7 +214,8 @@ bool EventPump::Poll(WindowEvent& out) {
                     continue;
                 }
                 impl->pads[id] = pad;
-                Log::Info("Game controller connected: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+                Log::Info("Game controller connected: {}",
+                          SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
                 out.type = T::PadAdded;
                 out.pad = id;
                 return true;
@@ -237,11 +242,23 @@ bool EventPump::Poll(WindowEvent& out) {
                 out.pad = e.caxis.which;
                 switch (e.caxis.axis) {
                     case SDL_CONTROLLER_AXIS_LEFTX: out.padAxis = GamepadAxis::LeftX; break;
-                    case SDL_CONTROLLER_AXIS_LEFTY: out.padAxis = GamepadAxis::LeftY; v = -v; break;  // SDL: +y is pulled back
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        out.padAxis = GamepadAxis::LeftY;
+                        v = -v;
+                        break;  // SDL: +y is pulled back
                     case SDL_CONTROLLER_AXIS_RIGHTX: out.padAxis = GamepadAxis::RightX; break;
-                    case SDL_CONTROLLER_AXIS_RIGHTY: out.padAxis = GamepadAxis::RightY; v = -v; break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out.padAxis = GamepadAxis::LeftTrigger; v = std::max(v, 0.0f); break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out.padAxis = GamepadAxis::RightTrigger; v = std::max(v, 0.0f); break;
+                    case SDL_CONTROLLER_AXIS_RIGHTY:
+                        out.padAxis = GamepadAxis::RightY;
+                        v = -v;
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                        out.padAxis = GamepadAxis::LeftTrigger;
+                        v = std::max(v, 0.0f);
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                        out.padAxis = GamepadAxis::RightTrigger;
+                        v = std::max(v, 0.0f);
+                        break;
                     default: continue;
                 }
                 out.value = v;

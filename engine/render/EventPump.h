@@ -16,25 +16,25 @@ class Renderer;
 
 struct WindowEvent {
     enum class Type {
-        Quit,          // the window was closed
+        Quit,  // the window was closed
         FocusGained,
         FocusLost,
-        Resized,       // width, height: the new drawable size
-        KeyDown,       // key, repeat
+        Resized,  // width, height: the new drawable size
+        KeyDown,  // key, repeat
         KeyUp,
-        MouseDown,     // mouseButton, position
+        MouseDown,  // mouseButton, position
         MouseUp,
-        MouseMove,     // position, delta (y up)
-        MouseWheel,    // delta.y > 0 away from the user
-        TouchDown,     // finger (small id, stable while down), position
+        MouseMove,   // position, delta (y up)
+        MouseWheel,  // delta.y > 0 away from the user
+        TouchDown,   // finger (small id, stable while down), position
         TouchMove,
-        TouchUp,       // cancelled when the system took the touch away
-        PadAdded,      // pad
+        TouchUp,   // cancelled when the system took the touch away
+        PadAdded,  // pad
         PadRemoved,
-        PadButtonDown, // pad, padButton
+        PadButtonDown,  // pad, padButton
         PadButtonUp,
-        PadAxis,       // pad, padAxis, value (sticks -1..1 with +Y forward, triggers 0..1)
-        TextInput,     // text: typed characters (UTF-8), only while text input is on
+        PadAxis,    // pad, padAxis, value (sticks -1..1 with +Y forward, triggers 0..1)
+        TextInput,  // text: typed characters (UTF-8), only while text input is on
     };
     Type type = Type::Quit;
     Key key = Key::Unknown;

@@ -14,12 +14,12 @@ class LineRenderer : public Component {
 public:
     std::vector<Vec3> positions;  // world space, or local to the object when useWorldSpace is false
     bool useWorldSpace = true;
-    bool loop = false;            // joins the last point back to the first
-    float startWidth = 0.1f;      // metres
+    bool loop = false;        // joins the last point back to the first
+    float startWidth = 0.1f;  // metres
     float endWidth = 0.1f;
     Vec4 startColor{1.0f};
     Vec4 endColor{1.0f};
-    bool emissive = true;         // unlit (lasers, tracers); false shades it with the ambient and sun
+    bool emissive = true;  // unlit (lasers, tracers); false shades it with the ambient and sun
 
     int PositionCount() const { return static_cast<int>(positions.size()); }
     // Grows or shrinks the list; new points copy the last one (or the origin).

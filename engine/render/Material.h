@@ -10,7 +10,11 @@ struct Material {
     Vec3 emissive{0.0f};                 // added after lighting and before fog (glowing signs, lamps)
     bool unlit = false;                  // colour as is, no light or ambient (fog still applies)
 
-    static Material Colored(const Vec4& c) { Material m; m.color = c; return m; }
+    static Material Colored(const Vec4& c) {
+        Material m;
+        m.color = c;
+        return m;
+    }
     static Material Colored(float r, float g, float b, float a = 1.0f) { return Colored(Vec4(r, g, b, a)); }
 };
 

@@ -64,7 +64,8 @@ Mesh::Mesh(std::string n, std::vector<MeshVertex> v, std::vector<uint32_t> i)
     indices.resize(indices.size() - indices.size() % 3);
     for (size_t t = 0; t < indices.size(); t += 3) {
         if (indices[t] >= vertices.size() || indices[t + 1] >= vertices.size() || indices[t + 2] >= vertices.size()) {
-            indices.erase(indices.begin() + static_cast<std::ptrdiff_t>(t), indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+            indices.erase(indices.begin() + static_cast<std::ptrdiff_t>(t),
+                          indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
             t -= 3;
         }
     }
@@ -109,8 +110,14 @@ std::shared_ptr<Mesh> Mesh::MakeSphere(float radius, int segments, int rings) {
     std::vector<uint32_t> idx;
     AddRevolution(
         v, idx, segments, rings,
-        [&](float t) { float phi = Pi * (t - 0.5f); return Vec2(radius * std::cos(phi), radius * std::sin(phi)); },
-        [&](float t) { float phi = Pi * (t - 0.5f); return Vec2(std::cos(phi), std::sin(phi)); });
+        [&](float t) {
+            float phi = Pi * (t - 0.5f);
+            return Vec2(radius * std::cos(phi), radius * std::sin(phi));
+        },
+        [&](float t) {
+            float phi = Pi * (t - 0.5f);
+            return Vec2(std::cos(phi), std::sin(phi));
+        });
     return std::make_shared<Mesh>("Sphere", std::move(v), std::move(idx));
 }
 
@@ -126,7 +133,8 @@ std::shared_ptr<Mesh> Mesh::MakeCapsule(float radius, float height, int segments
         // Returns phi in [-pi/2, pi/2] for the caps, with the side at phi = 0.
         float r = t * static_cast<float>(rows);
         if (r <= static_cast<float>(rings)) return Pi * 0.5f * (r / static_cast<float>(rings) - 1.0f);
-        if (r >= static_cast<float>(rings + 1)) return Pi * 0.5f * ((r - static_cast<float>(rings + 1)) / static_cast<float>(rings));
+        if (r >= static_cast<float>(rings + 1))
+            return Pi * 0.5f * ((r - static_cast<float>(rings + 1)) / static_cast<float>(rings));
         return 0.0f;
     };
     auto centreY = [&](float t) {
@@ -137,8 +145,14 @@ std::shared_ptr<Mesh> Mesh::MakeCapsule(float radius, float height, int segments
     };
     AddRevolution(
         v, idx, segments, rows,
-        [&](float t) { float phi = angle(t); return Vec2(radius * std::cos(phi), centreY(t) + radius * std::sin(phi)); },
-        [&](float t) { float phi = angle(t); return Vec2(std::cos(phi), std::sin(phi)); });
+        [&](float t) {
+            float phi = angle(t);
+            return Vec2(radius * std::cos(phi), centreY(t) + radius * std::sin(phi));
+        },
+        [&](float t) {
+            float phi = angle(t);
+            return Vec2(std::cos(phi), std::sin(phi));
+        });
     return std::make_shared<Mesh>("Capsule", std::move(v), std::move(idx));
 }
 
@@ -191,8 +205,7 @@ void MeshBuilder::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec
 void MeshBuilder::AddBox(const Vec3& c, const Vec3& size) {
     Vec3 h = size * 0.5f;
     Vec3 p[8];
-    for (int i = 0; i < 8; ++i)
-        p[i] = c + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    for (int i = 0; i < 8; ++i) p[i] = c + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     // Each face listed so that cross(b - a, c - a) points out of the box.
     AddQuad(p[1], p[3], p[7], p[5]);  // +X
     AddQuad(p[0], p[4], p[6], p[2]);  // -X
@@ -206,7 +219,8 @@ void MeshBuilder::AddMesh(const Mesh& mesh, const Mat4& transform) {
     glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
     uint32_t base = static_cast<uint32_t>(vertices.size());
     for (const auto& v : mesh.Vertices())
-        vertices.push_back({Vec3(transform * Vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal, v.normal), color * v.color});
+        vertices.push_back({Vec3(transform * Vec4(v.position, 1.0f)), SafeNormalize(normalMatrix * v.normal, v.normal),
+                            color * v.color});
     bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
     const auto& src = mesh.Indices();
     for (size_t i = 0; i + 2 < src.size(); i += 3) {

@@ -14,7 +14,8 @@ class RenderRegistry;
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<const Mesh> m, const Material& mat = {}) : mesh(std::move(m)), material(mat) {}
+    explicit MeshRenderer(std::shared_ptr<const Mesh> m, const Material& mat = {})
+        : mesh(std::move(m)), material(mat) {}
     MeshRenderer(PrimitiveType type, const Material& mat = {}) : mesh(Mesh::Primitive(type)), material(mat) {}
 
     std::shared_ptr<const Mesh> mesh;  // nothing is drawn while null

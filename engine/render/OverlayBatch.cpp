@@ -31,7 +31,8 @@ OverlayCommand& OverlayBatch::CommandFor(const OverlayTexture& texture, bool tex
     Vec4 rect = clip ? clipStack.back() : Vec4(0.0f);
     if (!commands.empty()) {
         OverlayCommand& last = commands.back();
-        if (last.texture.SameAs(texture) && last.texelUv == texelUv && last.clip == clip && (!clip || last.clipRect == rect)) {
+        if (last.texture.SameAs(texture) && last.texelUv == texelUv && last.clip == clip &&
+            (!clip || last.clipRect == rect)) {
             // A glyph baked since may have changed and grown the atlas: draw with its latest state.
             last.texture.version = texture.version;
             last.texture.height = texture.height;
@@ -107,7 +108,8 @@ void OverlayBatch::AddUiDrawList(const UiDrawList& list, const Font& font, float
     for (const UiQuad& q : list.quads) {
         OverlayTexture tex;
         if (q.texture == UiDrawList::FontAtlasTexture) tex = OverlayTexture::FontAtlas(font);
-        else if (q.texture != UiDrawList::WhiteTexture && q.texture < list.textures.size() && !list.textures[q.texture].empty()) {
+        else if (q.texture != UiDrawList::WhiteTexture && q.texture < list.textures.size() &&
+                 !list.textures[q.texture].empty()) {
             const std::string& path = list.textures[q.texture];
             if (auto id = RenderTexture::IdFromSpritePath(path)) {
                 tex.kind = OverlayTexture::Kind::RenderTarget;

@@ -18,19 +18,30 @@ struct UiDrawList;
 struct OverlayTexture {
     enum class Kind : uint8_t { White, Alpha8, Rgba8, Native, Asset, RenderTarget };
     Kind kind = Kind::White;
-    uint64_t key = 0;               // identifies a CPU texture across frames (Alpha8 / Rgba8)
-    uint64_t version = 0;           // re-uploaded whenever this changes
-    const uint8_t* pixels = nullptr;// width * height (Alpha8) or * 4 (Rgba8) bytes, top row first; read during the draw
+    uint64_t key = 0;      // identifies a CPU texture across frames (Alpha8 / Rgba8)
+    uint64_t version = 0;  // re-uploaded whenever this changes
+    const uint8_t* pixels =
+        nullptr;  // width * height (Alpha8) or * 4 (Rgba8) bytes, top row first; read during the draw
     int width = 0;
     int height = 0;
-    uint32_t native = 0;            // a GL texture name of a render texture (bottom-up rows), Kind::Native
-    std::string path;               // an image file under the asset folder (PNG), Kind::Asset
+    uint32_t native = 0;  // a GL texture name of a render texture (bottom-up rows), Kind::Native
+    std::string path;     // an image file under the asset folder (PNG), Kind::Asset
     // Kind::RenderTarget: `key` is a RenderTexture id, drawn as it was last rendered (white before).
 
     static OverlayTexture White() { return {}; }
     static OverlayTexture FontAtlas(const Font& font);
-    static OverlayTexture AssetImage(std::string assetPath) { OverlayTexture t; t.kind = Kind::Asset; t.path = std::move(assetPath); return t; }
-    static OverlayTexture NativeTexture(uint32_t handle) { OverlayTexture t; t.kind = Kind::Native; t.native = handle; return t; }
+    static OverlayTexture AssetImage(std::string assetPath) {
+        OverlayTexture t;
+        t.kind = Kind::Asset;
+        t.path = std::move(assetPath);
+        return t;
+    }
+    static OverlayTexture NativeTexture(uint32_t handle) {
+        OverlayTexture t;
+        t.kind = Kind::Native;
+        t.native = handle;
+        return t;
+    }
     bool SameAs(const OverlayTexture& o) const {
         return kind == o.kind && key == o.key && native == o.native && pixels == o.pixels && path == o.path;
     }
@@ -48,7 +59,7 @@ struct OverlayCommand {
     uint32_t vertexCount = 0;  // triangles: a multiple of 3
     bool texelUv = false;      // uv in texels, divided by the texture size when drawn (the font atlas grows)
     bool clip = false;
-    Vec4 clipRect{0.0f};       // x, y, width, height in pixels, top-left origin
+    Vec4 clipRect{0.0f};  // x, y, width, height in pixels, top-left origin
 };
 
 class OverlayBatch {

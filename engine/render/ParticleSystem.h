@@ -23,13 +23,13 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
-    float duration = 5.0f;         // seconds of emission per cycle
+    float duration = 5.0f;  // seconds of emission per cycle
     bool looping = true;
-    bool playOnAwake = true;       // starts playing when it first becomes live
-    float startLifetime = 1.0f;    // seconds
-    float startSpeed = 5.0f;       // metres per second
-    float startSize = 0.5f;        // metres
-    float endSizeFactor = 1.0f;    // size at the end of life = startSize x this
+    bool playOnAwake = true;     // starts playing when it first becomes live
+    float startLifetime = 1.0f;  // seconds
+    float startSpeed = 5.0f;     // metres per second
+    float startSize = 0.5f;      // metres
+    float endSizeFactor = 1.0f;  // size at the end of life = startSize x this
     Vec4 startColor{1.0f};
     Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float gravityModifier = 0.0f;  // x 9.81 m/s^2 downwards; negative rises

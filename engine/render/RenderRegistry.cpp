@@ -39,8 +39,7 @@ void RenderRegistry::AddDebugTriangle(const Vec3& a, const Vec3& b, const Vec3& 
 
 void RenderRegistry::AddDebugBox(const Vec3& c, const Vec3& h, const Quat& q, const Vec4& color) {
     Vec3 p[8];
-    for (int i = 0; i < 8; ++i)
-        p[i] = c + q * Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    for (int i = 0; i < 8; ++i) p[i] = c + q * Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     static const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                                      {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     for (const auto& e : edges) AddDebugLine(p[e[0]], p[e[1]], color);

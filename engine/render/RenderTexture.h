@@ -11,9 +11,9 @@ namespace Engine {
 class RenderTexture {
 public:
     RenderTexture(int width, int height);
-    int Width() const { return width; }    // pixels, 1..4096
+    int Width() const { return width; }  // pixels, 1..4096
     int Height() const { return height; }
-    uint64_t Id() const { return id; }     // unique per texture, never reused
+    uint64_t Id() const { return id; }  // unique per texture, never reused
     // The GL texture name once the renderer made it (0 before); UI draw lists refer to this.
     uint32_t NativeHandle() const { return nativeHandle; }
     void SetNativeHandle(uint32_t handle) { nativeHandle = handle; }

@@ -18,11 +18,11 @@ class RenderTexture;
 
 struct RendererOptions {
     std::string title = "Small City";
-    int width = 1280;   // window size in screen units, 64..16384
+    int width = 1280;  // window size in screen units, 64..16384
     int height = 720;
     bool fullscreen = false;  // desktop fullscreen
     bool resizable = true;
-    bool hidden = false;      // no visible window (tests, benchmarks)
+    bool hidden = false;  // no visible window (tests, benchmarks)
     bool vsync = false;
 };
 

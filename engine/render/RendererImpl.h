@@ -28,7 +28,6 @@ class World;
 
 namespace RenderDetail {
 
-
 struct InstanceData {
     Mat4 model;
     Vec4 color;
@@ -97,10 +96,9 @@ struct Frustum {
     }
 };
 
-
 inline float MaxScale(const Mat4& m) {
-    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    return std::sqrt(std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
 }  // namespace RenderDetail
@@ -158,7 +156,8 @@ struct Renderer::Impl {
     size_t UploadInstances();  // returns the byte offset of the transparent instances
     void BindInstances(size_t offset);
     // Renders the sun's depth from above the camera's surroundings; false when shadows cannot be drawn.
-    bool RenderShadowMap(RenderRegistry& reg, const Camera& cam, float aspect, const Vec3& lightDir, Mat4& lightViewProj);
+    bool RenderShadowMap(RenderRegistry& reg, const Camera& cam, float aspect, const Vec3& lightDir,
+                         Mat4& lightViewProj);
     void DrawColorVerts(std::vector<ColorVertex>& verts, uint32_t mode);
     void DrawOverlay(int w, int h);
     void Sweep();

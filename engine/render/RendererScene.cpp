@@ -47,14 +47,16 @@ void Renderer::Impl::DrawColorVerts(std::vector<ColorVertex>& verts, GLenum mode
 void Renderer::Impl::BindInstances(size_t offset) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint a = 0; a < 4; ++a)
-        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(offset + a * sizeof(Vec4)));
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(offset + a * sizeof(Vec4)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(offset + offsetof(InstanceData, color)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(offset + offsetof(InstanceData, emissive)));
 }
 
-void Renderer::Impl::Gather(RenderRegistry& reg, const Frustum& frustum, uint32_t mask, const Vec3& camPos, bool casters) {
+void Renderer::Impl::Gather(RenderRegistry& reg, const Frustum& frustum, uint32_t mask, const Vec3& camPos,
+                            bool casters) {
     // Visible mesh renderers into batches by mesh (and mirroring, which flips the winding). For the
     // shadow map (casters) transparent things cast nothing and nothing is counted.
     for (auto& b : batches) b.instances.clear();
@@ -118,7 +120,8 @@ size_t Renderer::Impl::UploadInstances() {
     size_t bytes = upload.size() * sizeof(InstanceData);
     if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
     // Orphan the old storage so a draw still reading it does not stall this upload.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity, 64)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity, 64)), nullptr,
+                 GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload.data());
     return transparentOffset;
 }
@@ -197,7 +200,8 @@ bool Renderer::Impl::RenderShadowMap(RenderRegistry& reg, const Camera& cam, flo
         GpuMesh& g = MeshFor(b.mesh);
         glBindVertexArray(g.vao);
         BindInstances(b.bufferOffset);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
     }
@@ -252,7 +256,8 @@ void Renderer::Impl::DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targe
 
     // The sun's shadow map first (it reuses the instance buffer), then this camera's own batches.
     Mat4 lightViewProj(1.0f);
-    bool shadowed = isMain && s.shadows && !cam.orthographic && RenderShadowMap(reg, cam, aspect, lightDir, lightViewProj);
+    bool shadowed =
+        isMain && s.shadows && !cam.orthographic && RenderShadowMap(reg, cam, aspect, lightDir, lightViewProj);
     if (shadowed) {
         glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
         glViewport(vx, vy, vw, vh);
@@ -287,7 +292,8 @@ void Renderer::Impl::DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targe
         BindInstances(b.bufferOffset);
         // The view folds in a mirror (our world is left-handed), so outward faces appear clockwise.
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
         ++stats.drawCalls;
         ++stats.batches;
         stats.triangles += static_cast<int>(b.instances.size()) * g.indexCount / 3;
@@ -310,8 +316,8 @@ void Renderer::Impl::DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targe
         if (a <= 0.0f) continue;
         const Transform& t = d->GetTransform();
         Vec2 h = d->size * 0.5f;
-        Vec3 p[4] = {t.TransformPoint({-h.x, 0, -h.y}), t.TransformPoint({h.x, 0, -h.y}), t.TransformPoint({h.x, 0, h.y}),
-                     t.TransformPoint({-h.x, 0, h.y})};
+        Vec3 p[4] = {t.TransformPoint({-h.x, 0, -h.y}), t.TransformPoint({h.x, 0, -h.y}),
+                     t.TransformPoint({h.x, 0, h.y}), t.TransformPoint({-h.x, 0, h.y})};
         Vec4 c = lit(Vec4(Vec3(d->color), a), t.Up(), d->emissive);
         ColorVertex v[4] = {{p[0], c, {0, 0, 0}}, {p[1], c, {1, 0, 0}}, {p[2], c, {1, 1, 0}}, {p[3], c, {0, 1, 0}}};
         colorVerts.insert(colorVerts.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
@@ -352,7 +358,8 @@ void Renderer::Impl::DrawCamera(RenderRegistry& reg, Camera& cam, uint32_t targe
         if (pts.size() < 2) continue;
         size_t n = pts.size();
         for (size_t i = 0; i + 1 < n; ++i) {
-            float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            float t0 = static_cast<float>(i) / static_cast<float>(n - 1),
+                  t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
             Vec3 a = pts[i], b = pts[i + 1];
             Vec3 dir = SafeNormalize(b - a, Vec3(1, 0, 0));
             Vec3 toCam = SafeNormalize(camPos - (a + b) * 0.5f, Vec3(0, 0, -1));

@@ -3,14 +3,14 @@
 namespace Engine::Shaders {
 
 // Fog shared by the scene programs: uFogMode 0 off, 1 linear (start, end), 2 exponential (density).
-#define SC_FOG_GLSL                                                                   \
-    "uniform int uFogMode;\n"                                                          \
-    "uniform vec3 uFogColor;\n"                                                        \
-    "uniform vec3 uFogParams;\n"                                                       \
-    "float FogAmount(float d) {\n"                                                     \
+#define SC_FOG_GLSL                                                                                                \
+    "uniform int uFogMode;\n"                                                                                      \
+    "uniform vec3 uFogColor;\n"                                                                                    \
+    "uniform vec3 uFogParams;\n"                                                                                   \
+    "float FogAmount(float d) {\n"                                                                                 \
     "  if (uFogMode == 1) return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);\n" \
-    "  if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"                      \
-    "  return 0.0;\n"                                                                  \
+    "  if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"                                                  \
+    "  return 0.0;\n"                                                                                              \
     "}\n"
 
 const char* const MeshVertex = R"(#version 330 core

@@ -45,7 +45,8 @@ void ConsoleOverlay::OnText(std::string_view utf8) {
 
 void ConsoleOverlay::AddLine(std::string text, LineKind kind) {
     lines.push_back({std::move(text), kind});
-    if (lines.size() > MaxLines) lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines.size() - MaxLines));
+    if (lines.size() > MaxLines)
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines.size() - MaxLines));
 }
 
 void ConsoleOverlay::Submit() {

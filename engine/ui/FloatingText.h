@@ -19,10 +19,10 @@ public:
         float age = 0.0f;
     };
 
-    float fontSize = 28.0f;       // canvas units
-    float riseSpeed = 40.0f;      // canvas units per second
-    float fadeFraction = 0.3f;    // 0..1
-    size_t maxMessages = 8;       // the oldest goes when a new one would exceed this
+    float fontSize = 28.0f;     // canvas units
+    float riseSpeed = 40.0f;    // canvas units per second
+    float fadeFraction = 0.3f;  // 0..1
+    size_t maxMessages = 8;     // the oldest goes when a new one would exceed this
 
     void Add(std::string text, Color color, float stayTime = 1.5f);
     const std::vector<Message>& Messages() const { return messages; }

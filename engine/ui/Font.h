@@ -13,11 +13,11 @@
 namespace Engine {
 
 struct Glyph {
-    bool present = false;   // false: the font has no glyph for the code point (drawn as nothing)
-    float advance = 0.0f;   // pixels to the next pen position
-    glm::vec2 offset{0.0f}; // lower-left corner of the bitmap relative to the pen on the baseline (y up)
-    glm::vec2 size{0.0f};   // bitmap size in pixels
-    glm::ivec2 atlasMin{0}; // top-left texel of the bitmap in the atlas (atlas rows go down)
+    bool present = false;    // false: the font has no glyph for the code point (drawn as nothing)
+    float advance = 0.0f;    // pixels to the next pen position
+    glm::vec2 offset{0.0f};  // lower-left corner of the bitmap relative to the pen on the baseline (y up)
+    glm::vec2 size{0.0f};    // bitmap size in pixels
+    glm::ivec2 atlasMin{0};  // top-left texel of the bitmap in the atlas (atlas rows go down)
 };
 
 class Font {

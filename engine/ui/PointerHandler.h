@@ -16,10 +16,10 @@ class UiSystem;
 
 struct PointerEventData {
     int pointerId = 0;
-    glm::vec2 position{0.0f};       // screen pixels, y up
-    glm::vec2 delta{0.0f};          // since the previous event of this pointer
+    glm::vec2 position{0.0f};  // screen pixels, y up
+    glm::vec2 delta{0.0f};     // since the previous event of this pointer
     glm::vec2 pressPosition{0.0f};
-    UiSystem* ui = nullptr;         // for converting positions into a rectangle's units
+    UiSystem* ui = nullptr;  // for converting positions into a rectangle's units
 };
 
 namespace PointerEvents {

@@ -23,9 +23,9 @@ public:
     Event<float> ValueChanged;
 
     float Value() const { return value; }
-    void SetValue(float v);              // clamped; raises ValueChanged when it changes
+    void SetValue(float v);  // clamped; raises ValueChanged when it changes
     void SetValueWithoutNotify(float v);
-    float NormalizedValue() const;       // 0..1 across the range; 0 for an empty range
+    float NormalizedValue() const;  // 0..1 across the range; 0 for an empty range
     bool IsInteractable() const;
 
     void OnPointerDown(const PointerEventData& e) override;

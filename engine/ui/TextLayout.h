@@ -12,14 +12,20 @@
 namespace Engine {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct GlyphQuad {
-    glm::vec2 min{0.0f}, max{0.0f};      // box units
-    glm::ivec2 atlasMin{0}, atlasSize{0}; // texels of the atlas (rows go down)
+    glm::vec2 min{0.0f}, max{0.0f};        // box units
+    glm::ivec2 atlasMin{0}, atlasSize{0};  // texels of the atlas (rows go down)
 };
 
 struct TextLayoutResult {
@@ -30,8 +36,8 @@ struct TextLayoutResult {
 };
 
 struct TextStyle {
-    float fontSize = 14.0f;       // box units
-    float pixelsPerUnit = 1.0f;   // screen pixels per box unit
+    float fontSize = 14.0f;      // box units
+    float pixelsPerUnit = 1.0f;  // screen pixels per box unit
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = false;
     float lineSpacing = 1.0f;

@@ -23,11 +23,11 @@ public:
     enum class Kind { Button, Joystick, ViewPad };
 
     Kind kind = Kind::Button;
-    std::string controlName;                         // "" = the object's name
+    std::string controlName;                            // "" = the object's name
     std::string horizontalAxis = "HorizontalJoystick";  // joystick: "HorizontalJoystick"; view pad: "Horizontal"
     std::string verticalAxis = "VerticalJoystick";
-    float axesPerInch = 4.0f;                        // view pad sensitivity
-    Handle<GameObject> knob;                         // joystick: moved with the finger, if set
+    float axesPerInch = 4.0f;  // view pad sensitivity
+    Handle<GameObject> knob;   // joystick: moved with the finger, if set
 
     const std::string& Name() const;
     bool Hidden() const;
@@ -39,7 +39,7 @@ public:
 
 private:
     void Sync();
-    TouchControls* kit = nullptr;         // world systems: they live as long as the world
+    TouchControls* kit = nullptr;  // world systems: they live as long as the world
     OnScreenControls* controls = nullptr;
     bool registered = false;
 };

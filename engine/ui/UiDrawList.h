@@ -16,7 +16,7 @@ namespace Engine {
 struct UiQuad {
     std::array<glm::vec2, 4> corners{};  // lower-left, lower-right, upper-right, upper-left
     std::array<glm::vec2, 4> uv{};
-    glm::vec4 color{1.0f};               // premultiplied by every canvas group's alpha above
+    glm::vec4 color{1.0f};  // premultiplied by every canvas group's alpha above
     uint32_t texture = 0;
     // Screen rectangle to clip the quad to (the renderer's scissor box); the whole plane by default.
     glm::vec2 clipMin{-1e30f};

@@ -88,7 +88,8 @@ void NavmeshWalker::SetMode(NavmeshWalkerMode newMode) {
     if (newMode == NavmeshWalkerMode::Free && a && a->IsActiveAndEnabled() && a->IsOnNavMesh()) a->Stop();
     if (isPlayer) return;  // the hero's turning is left to his locomotion
     if (a) a->updateRotation = newMode == NavmeshWalkerMode::Navmesh;
-    if (Player::CharacterControl* c = characterControl.Get()) c->ApplyRotationForAI = newMode == NavmeshWalkerMode::Free;
+    if (Player::CharacterControl* c = characterControl.Get())
+        c->ApplyRotationForAI = newMode == NavmeshWalkerMode::Free;
 }
 
 bool NavmeshWalker::IsOnNavmesh() const {
@@ -108,7 +109,8 @@ void NavmeshWalker::OnFrame() {
     }
     UpdateWalk();
     if (isPlayer) return;
-    if (Engine::GameObject* h = hrac.Get()) distance = glm::length(h->GetTransform().Position() - Root().GetTransform().Position());
+    if (Engine::GameObject* h = hrac.Get())
+        distance = glm::length(h->GetTransform().Position() - Root().GetTransform().Position());
     omezeni = distance < NearHero ? 1 : (kooficient != 0 ? 30 / kooficient : 0);
 }
 
@@ -123,7 +125,8 @@ void NavmeshWalker::UpdateWalk() {
             return;
         }
         const bool on = IsOnNavmesh();
-        if (on != (mode == NavmeshWalkerMode::Navmesh)) SetMode(on ? NavmeshWalkerMode::Navmesh : NavmeshWalkerMode::Free);
+        if (on != (mode == NavmeshWalkerMode::Navmesh))
+            SetMode(on ? NavmeshWalkerMode::Navmesh : NavmeshWalkerMode::Free);
     }
     const float factor = NavmeshWalkerSpeedFactor(speed);
     if (state == NavmeshWalkerState::FollowTarget) {
@@ -149,7 +152,8 @@ void NavmeshWalker::UpdateWalk() {
         SendMove(Engine::Vec3(factor * dir.x / len, 0.0f, factor * dir.z / len));
         return;
     }
-    if ((state == NavmeshWalkerState::RandomWalk || state == NavmeshWalkerState::FollowTarget) && !agentDestinationSolved)
+    if ((state == NavmeshWalkerState::RandomWalk || state == NavmeshWalkerState::FollowTarget) &&
+        !agentDestinationSolved)
         TryHandDestination();
     if (a->IsOnNavMesh() && a->HasPath()) {
         a->Resume();

@@ -5,7 +5,6 @@
 
 #include <string>
 
-
 namespace App::Util {
 
 class AnimatorState {
@@ -13,16 +12,16 @@ public:
     AnimatorState() = default;
     AnimatorState(std::string fullPath, Engine::Animator* animator, int layerIndex);
 
-    int hash = 0;       // hash of the full path
-    std::string name;   // "Base Layer.Grounded"
+    int hash = 0;      // hash of the full path
+    std::string name;  // "Base Layer.Grounded"
     Engine::Handle<Engine::Animator> animator;
     int layerIndex = 0;
 
-    bool Running() const;          // the layer's current state
-    bool RunningNext() const;      // the state the layer is blending into
+    bool Running() const;      // the layer's current state
+    bool RunningNext() const;  // the state the layer is blending into
     bool RunningNowOrNext() const { return Running() || RunningNext(); }
-    void RunPrompt() const;                           // switch at once
-    void RunCross(float transitionDuration) const;    // cross-fade, duration normalised
+    void RunPrompt() const;                         // switch at once
+    void RunCross(float transitionDuration) const;  // cross-fade, duration normalised
 };
 
 }  // namespace App::Util

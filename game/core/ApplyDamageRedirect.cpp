@@ -16,8 +16,7 @@ App::Util::Health* ApplyDamageRedirect::GetHealth() {
         searched = true;
         if (Engine::GameObject* target = targetGO.Get())
             health.Set(CustomExtensions::GetComponentSafe<App::Util::Health>(*target));
-        else
-            Engine::Log::Error("Component 'Health' not found on game object with name '{}'.", Owner().Name());
+        else Engine::Log::Error("Component 'Health' not found on game object with name '{}'.", Owner().Name());
     }
     return health.Get();
 }

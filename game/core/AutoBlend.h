@@ -4,7 +4,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
 
-
 namespace App::Util {
 
 class AutoBlend {

@@ -9,11 +9,11 @@ namespace App::Controls {
 namespace {
 
 constexpr std::array ButtonTable = {
-    AttackButton,    JumpButton,          VehicleButton,     Kick,
-    GrenadeButton,   SwitchGrenadeButton, RopeButton,        FlyButton,
-    FlyUpButton,     FlyDownButton,       LaserEyes,         StartShoppingButton,
-    GarageDoorsButton, SteerLeftButton,   SteerRightButton,  VehicleForwardButton,
-    VehicleBackButton, WaterShootButton,  MiniGunButton,     CameraPad,
+    AttackButton,       JumpButton,          VehicleButton,    Kick,
+    GrenadeButton,      SwitchGrenadeButton, RopeButton,       FlyButton,
+    FlyUpButton,        FlyDownButton,       LaserEyes,        StartShoppingButton,
+    GarageDoorsButton,  SteerLeftButton,     SteerRightButton, VehicleForwardButton,
+    VehicleBackButton,  WaterShootButton,    MiniGunButton,    CameraPad,
     SwitchWeaponButton,
 };
 constexpr std::array AxisTable = {HorizontalJoystick, VerticalJoystick, Horizontal, Vertical};

@@ -60,29 +60,28 @@ std::string HealthText(Util::Health& h) {
 void RegisterCoreCommands() {
     Engine::Console::RegisterName("hero", [](Engine::World& world) { return world.FindWithTag(Tags::Player); });
 
-    Engine::Console::Register({"damage", "NAME AMOUNT KIND", "hurts an object through its Health (armour first)",
-                               [](Engine::ConsoleCall& c) {
-                                   Util::Health* h = HealthOf(c, 0);
-                                   float amount = 0.0f;
-                                   int kind = 0;
-                                   if (!h || !c.Float(1, "AMOUNT", amount) || !DamageKind(c, 2, kind)) return false;
-                                   if (amount < 0.0f) return c.Fail("AMOUNT must be >= 0");
-                                   h->ApplyDamage(amount, kind);
-                                   c.Print(HealthText(*h));
-                                   return true;
-                               }});
-    Engine::Console::Register({"heal", "NAME AMOUNT", "adds health up to the maximum (never revives)",
-                               [](Engine::ConsoleCall& c) {
-                                   Util::Health* h = HealthOf(c, 0);
-                                   float amount = 0.0f;
-                                   if (!h || !c.Float(1, "AMOUNT", amount)) return false;
-                                   if (amount < 0.0f) return c.Fail("AMOUNT must be >= 0");
-                                   h->Heal(amount);
-                                   c.Print(HealthText(*h));
-                                   return true;
-                               }});
-    Engine::Console::Register({"kill", "NAME", "kills an object through its Health",
-                               [](Engine::ConsoleCall& c) {
+    Engine::Console::Register(
+        {"damage", "NAME AMOUNT KIND", "hurts an object through its Health (armour first)", [](Engine::ConsoleCall& c) {
+             Util::Health* h = HealthOf(c, 0);
+             float amount = 0.0f;
+             int kind = 0;
+             if (!h || !c.Float(1, "AMOUNT", amount) || !DamageKind(c, 2, kind)) return false;
+             if (amount < 0.0f) return c.Fail("AMOUNT must be >= 0");
+             h->ApplyDamage(amount, kind);
+             c.Print(HealthText(*h));
+             return true;
+         }});
+    Engine::Console::Register(
+        {"heal", "NAME AMOUNT", "adds health up to the maximum (never revives)", [](Engine::ConsoleCall& c) {
+             Util::Health* h = HealthOf(c, 0);
+             float amount = 0.0f;
+             if (!h || !c.Float(1, "AMOUNT", amount)) return false;
+             if (amount < 0.0f) return c.Fail("AMOUNT must be >= 0");
+             h->Heal(amount);
+             c.Print(HealthText(*h));
+             return true;
+         }});
+    Engine::Console::Register({"kill", "NAME", "kills an object through its Health", [](Engine::ConsoleCall& c) {
                                    Util::Health* h = HealthOf(c, 0);
                                    if (!h) return false;
                                    h->Kill();

@@ -5,9 +5,9 @@
 namespace App {
 namespace {
 
-constexpr std::array<std::string_view, GunTypeCount> Names = {
-    "Unknown", "Pistol", "Cq16", "Rpg", "Revolver", "Carbine", "Qk47", "Minigun", "Shotgun", "Grenade", "Molotov",
-    "Flamethrower"};
+constexpr std::array<std::string_view, GunTypeCount> Names = {"Unknown",  "Pistol",  "Cq16",    "Rpg",
+                                                              "Revolver", "Carbine", "Qk47",    "Minigun",
+                                                              "Shotgun",  "Grenade", "Molotov", "Flamethrower"};
 
 }  // namespace
 

@@ -16,13 +16,13 @@ namespace App {
 
 // What the vehicle camera needs of a vehicle when the hero takes it.
 struct VehicleCameraSetup {
-    Engine::Handle<Engine::GameObject> target;         // the vehicle's root
-    int vehicleType = 0;                               // Vehicles::VehicleType as a number
-    Engine::Handle<Engine::GameObject> rotatedTarget;  // a camera mount on the vehicle, or none
+    Engine::Handle<Engine::GameObject> target;                    // the vehicle's root
+    int vehicleType = 0;                                          // Vehicles::VehicleType as a number
+    Engine::Handle<Engine::GameObject> rotatedTarget;             // a camera mount on the vehicle, or none
     std::vector<Engine::Handle<Engine::GameObject>> cameraViews;  // the fixed points the C key cycles
-    float distance = 5.0f;  // m
-    float height = 1.0f;    // m
-    float angle = 20.0f;    // degrees of pitch over the vehicle's
+    float distance = 5.0f;                                        // m
+    float height = 1.0f;                                          // m
+    float angle = 20.0f;                                          // degrees of pitch over the vehicle's
 };
 
 class ICameraSwitch : public Engine::Component {

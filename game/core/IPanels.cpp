@@ -7,11 +7,11 @@ namespace App::GUI {
 namespace {
 
 constexpr std::array<const char*, PanelTypeCount> PanelNames = {
-    "Unknown", "Game", "Vehicle", "ClothesShop", "GunShop", "Pause", "Dead", "Busted",
-    "Map", "MainMenu", "Helicopter", "Bicycle", "Options", "CharacterSelector", "Flying"};
+    "Unknown",  "Game",       "Vehicle", "ClothesShop", "GunShop",           "Pause", "Dead", "Busted", "Map",
+    "MainMenu", "Helicopter", "Bicycle", "Options",     "CharacterSelector", "Flying"};
 constexpr std::array<const char*, SharedGuiTypeCount> SharedNames = {
-    "VehicleButton", "MiniMap", "PauseButton", "WeaponInfo", "LeftJoystick", "Crosshair",
-    "MissionText", "FlyButton", "SwitchGrenadeButton", "GrenadeButton", "LaserButton"};
+    "VehicleButton", "MiniMap",   "PauseButton",         "WeaponInfo",    "LeftJoystick", "Crosshair",
+    "MissionText",   "FlyButton", "SwitchGrenadeButton", "GrenadeButton", "LaserButton"};
 
 }  // namespace
 

@@ -22,7 +22,8 @@ class INavmeshWalker {
 public:
     virtual ~INavmeshWalker() = default;
     // Walk after `target` (re-planning as it moves) at `speed`, on behalf of `commander`.
-    virtual void FollowTransform(Engine::Component* commander, Engine::GameObject* target, NavmeshWalkerSpeed speed) = 0;
+    virtual void FollowTransform(Engine::Component* commander, Engine::GameObject* target,
+                                 NavmeshWalkerSpeed speed) = 0;
     virtual void Stop() = 0;
     // The walker component itself, to enable or disable it.
     virtual Engine::Component& WalkerComponent() = 0;

@@ -21,7 +21,9 @@ std::map<std::string, ObjectsStateDump::FieldWriter>& FieldWriters() {
 }
 }  // namespace
 
-void ObjectsStateDump::AddFieldWriter(const std::string& key, FieldWriter write) { FieldWriters()[key] = std::move(write); }
+void ObjectsStateDump::AddFieldWriter(const std::string& key, FieldWriter write) {
+    FieldWriters()[key] = std::move(write);
+}
 
 ObjectsStateDump::ObjectsStateDump(Engine::World& w) : world(&w) {
     instantiated = w.Instantiated.Connect([this](Engine::GameObject& o) {

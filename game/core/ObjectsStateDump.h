@@ -38,8 +38,8 @@ public:
 
     // More entries per object from the areas above this one: `write` adds its entries under `base`
     // ("objects/<name>/"). Registered once per key (again replaces); main thread.
-    using FieldWriter = std::function<void(const Engine::GameObject& object, const std::string& base,
-                                           Engine::StateDumpSink& out)>;
+    using FieldWriter =
+        std::function<void(const Engine::GameObject& object, const std::string& base, Engine::StateDumpSink& out)>;
     static void AddFieldWriter(const std::string& key, FieldWriter write);
 
 private:

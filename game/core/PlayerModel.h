@@ -50,17 +50,50 @@ public:
     Engine::GameObject* PelvisTransform() const { return pelvis.Get(); }
     Engine::Component* SlotComponent(Slot slot) const { return slots[static_cast<size_t>(slot)].Get(); }
 
-    template <class T> T* Get(Slot slot) const { return Engine::ComponentAs<T>(SlotComponent(slot)); }
-    template <class T> T* RagdollHelper() const { return Get<T>(Slot::RagdollHelper); }
-    template <class T> T* WeaponInventory() const { return Get<T>(Slot::WeaponInventory); }
-    template <class T> T* ShotController() const { return Get<T>(Slot::ShotController); }
-    template <class T> T* GrenadeThrowController() const { return Get<T>(Slot::GrenadeThrowController); }
-    template <class T> T* RopeController() const { return Get<T>(Slot::RopeController); }
-    template <class T> T* Rigidbody() const { return Get<T>(Slot::Rigidbody); }
-    template <class T> T* ClothesManager() const { return Get<T>(Slot::ClothesManager); }
-    template <class T> T* ColorManager() const { return Get<T>(Slot::ColorManager); }
-    template <class T> T* ItemsCollector() const { return Get<T>(Slot::ItemsCollector); }
-    template <class T> T* PlayerMonitor() const { return Get<T>(Slot::PlayerMonitor); }
+    template <class T>
+    T* Get(Slot slot) const {
+        return Engine::ComponentAs<T>(SlotComponent(slot));
+    }
+    template <class T>
+    T* RagdollHelper() const {
+        return Get<T>(Slot::RagdollHelper);
+    }
+    template <class T>
+    T* WeaponInventory() const {
+        return Get<T>(Slot::WeaponInventory);
+    }
+    template <class T>
+    T* ShotController() const {
+        return Get<T>(Slot::ShotController);
+    }
+    template <class T>
+    T* GrenadeThrowController() const {
+        return Get<T>(Slot::GrenadeThrowController);
+    }
+    template <class T>
+    T* RopeController() const {
+        return Get<T>(Slot::RopeController);
+    }
+    template <class T>
+    T* Rigidbody() const {
+        return Get<T>(Slot::Rigidbody);
+    }
+    template <class T>
+    T* ClothesManager() const {
+        return Get<T>(Slot::ClothesManager);
+    }
+    template <class T>
+    T* ColorManager() const {
+        return Get<T>(Slot::ColorManager);
+    }
+    template <class T>
+    T* ItemsCollector() const {
+        return Get<T>(Slot::ItemsCollector);
+    }
+    template <class T>
+    T* PlayerMonitor() const {
+        return Get<T>(Slot::PlayerMonitor);
+    }
 
     bool IsRoot() const { return isRoot; }
     // The model of the hero before the last switch (only on a root model; nullptr otherwise).

@@ -5,10 +5,33 @@
 namespace App {
 
 void Tags::DefineAll() {
-    for (const char* name : {Player, Enemy, Skeleton, MainCamera, CrossHair, VirtualTarget, GunLoad, Vehicle,
-                             VehicleCollider, Bicycle, BicycleCollider, Gyroboard, GyroboardCollider, HandleTrigger,
-                             HeliGroundCollider, Money, HealBox, Armor, Coin, HospitalSpawnPosition,
-                             PoliceSpawnPosition, PlayerInitPosition, GUI, MusicPlayer, RagdollPart, Lamp, NotClimb})
+    for (const char* name : {Player,
+                             Enemy,
+                             Skeleton,
+                             MainCamera,
+                             CrossHair,
+                             VirtualTarget,
+                             GunLoad,
+                             Vehicle,
+                             VehicleCollider,
+                             Bicycle,
+                             BicycleCollider,
+                             Gyroboard,
+                             GyroboardCollider,
+                             HandleTrigger,
+                             HeliGroundCollider,
+                             Money,
+                             HealBox,
+                             Armor,
+                             Coin,
+                             HospitalSpawnPosition,
+                             PoliceSpawnPosition,
+                             PlayerInitPosition,
+                             GUI,
+                             MusicPlayer,
+                             RagdollPart,
+                             Lamp,
+                             NotClimb})
         Engine::Tag::Define(name);
 }
 

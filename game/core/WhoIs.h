@@ -36,7 +36,8 @@ public:
     static WhoIsResult Resolve(const Engine::Collider& collider, const WhoIsItemDefinition& kind,
                                WhoIsSeenSet* seen = nullptr);
     static WhoIsResult Resolve(const Engine::Collider& collider, const WhoIsMask& mask, WhoIsSeenSet* seen = nullptr);
-    static bool Compare(const Engine::Collider& collider, const WhoIsItemDefinition& kind, WhoIsSeenSet* seen = nullptr) {
+    static bool Compare(const Engine::Collider& collider, const WhoIsItemDefinition& kind,
+                        WhoIsSeenSet* seen = nullptr) {
         return !Resolve(collider, kind, seen).IsEmpty();
     }
     static bool Compare(const Engine::Collider& collider, const WhoIsMask& mask, WhoIsSeenSet* seen = nullptr) {
@@ -57,7 +58,8 @@ public:
                                  WhoIsSeenSet* seen = nullptr) {
         return !ResolveCollision(contact, kind, seen).IsEmpty();
     }
-    static bool CompareCollision(const Engine::Collision& contact, const WhoIsMask& mask, WhoIsSeenSet* seen = nullptr) {
+    static bool CompareCollision(const Engine::Collision& contact, const WhoIsMask& mask,
+                                 WhoIsSeenSet* seen = nullptr) {
         return !ResolveCollision(contact, mask, seen).IsEmpty();
     }
     // The object a contact reports as hit; nullptr for a contact without a collider.

@@ -12,16 +12,16 @@ struct WhoIsMasks {
     // Concatenates masks in list order.
     static WhoIsMask MergeMasks(std::initializer_list<const WhoIsMask*> masks);
 
-    WhoIsMask AllVehicles;           // Vehicle, Bicycle, Gyroboard
-    WhoIsMask AllHumans;             // Player, Enemy (collider on the root)
-    WhoIsMask AllRagdollableHumans;  // RagdollablePlayer, RagdollableEnemy (root or a ragdoll bone)
-    WhoIsMask AllStreetVehicles;     // Bicycle, Gyroboard
-    WhoIsMask BulletImpactResolving; // AllHumans + AllVehicles + RagdollPart, Lamp
-    WhoIsMask FiretruckWater;        // AllHumans + AllVehicles + RagdollPart
-    WhoIsMask MolotovExplosion;      // AllRagdollableHumans + AllVehicles
-    WhoIsMask Flamethrower;          // AllRagdollableHumans + AllVehicles
-    WhoIsMask GarageInterior;        // Vehicle, Player
-    WhoIsMask AIScanner;             // AllVehicles + Player
+    WhoIsMask AllVehicles;            // Vehicle, Bicycle, Gyroboard
+    WhoIsMask AllHumans;              // Player, Enemy (collider on the root)
+    WhoIsMask AllRagdollableHumans;   // RagdollablePlayer, RagdollableEnemy (root or a ragdoll bone)
+    WhoIsMask AllStreetVehicles;      // Bicycle, Gyroboard
+    WhoIsMask BulletImpactResolving;  // AllHumans + AllVehicles + RagdollPart, Lamp
+    WhoIsMask FiretruckWater;         // AllHumans + AllVehicles + RagdollPart
+    WhoIsMask MolotovExplosion;       // AllRagdollableHumans + AllVehicles
+    WhoIsMask Flamethrower;           // AllRagdollableHumans + AllVehicles
+    WhoIsMask GarageInterior;         // Vehicle, Player
+    WhoIsMask AIScanner;              // AllVehicles + Player
 };
 
 }  // namespace App

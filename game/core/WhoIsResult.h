@@ -10,9 +10,9 @@ class GameObject;
 namespace App {
 
 struct WhoIsResult {
-    Engine::GameObject* root = nullptr;          // nullptr in an empty (or skipped) result
+    Engine::GameObject* root = nullptr;  // nullptr in an empty (or skipped) result
     const WhoIsItemDefinition* definition = nullptr;
-    bool skipped = false;                        // the root had already been seen in this query
+    bool skipped = false;  // the root had already been seen in this query
 
     bool IsEmpty() const { return root == nullptr; }
     // The matched kind is that very kind (identity).

@@ -42,7 +42,8 @@ void AbstractSaveEntity::LoadData() {
         std::visit(
             [&](auto* v) {
                 using T = std::remove_pointer_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>) *v = store->GetInt(GetFullParamKey(f.name), std::get<int>(f.defaultValue));
+                if constexpr (std::is_same_v<T, int>)
+                    *v = store->GetInt(GetFullParamKey(f.name), std::get<int>(f.defaultValue));
                 else if constexpr (std::is_same_v<T, float>) *v = GetFloat(f.name, std::get<float>(f.defaultValue));
                 else if constexpr (std::is_same_v<T, bool>) *v = GetBool(f.name, std::get<bool>(f.defaultValue));
                 else if constexpr (std::is_same_v<T, std::string>) *v = GetString(f.name);
@@ -81,7 +82,8 @@ void AbstractSaveEntity::Dump() const {
         std::visit(
             [&](auto* v) {
                 using T = std::remove_pointer_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, OrderedStringSet>) text += fmt::format("{}(Count): {}", f.name, v->Count());
+                if constexpr (std::is_same_v<T, OrderedStringSet>)
+                    text += fmt::format("{}(Count): {}", f.name, v->Count());
                 else text += fmt::format("{}: {}", f.name, *v);
             },
             f.value);
@@ -128,9 +130,7 @@ void AbstractSaveEntity::SaveParam(std::string_view key, std::string_view value)
 
 void AbstractSaveEntity::SaveParam(std::string_view key, int value) { store->SetInt(GetFullParamKey(key), value); }
 
-void AbstractSaveEntity::SaveParam(std::string_view key, float value) {
-    store->SetFloat(GetFullParamKey(key), value);
-}
+void AbstractSaveEntity::SaveParam(std::string_view key, float value) { store->SetFloat(GetFullParamKey(key), value); }
 
 void AbstractSaveEntity::SaveParam(std::string_view key, bool value) {
     store->SetInt(GetFullParamKey(key), value ? 1 : 0);

@@ -10,9 +10,9 @@
 #include "game/economy/OrderedStringSet.h"
 
 #include <functional>
-#include <variant>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace App::SaveSystem {

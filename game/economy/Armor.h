@@ -31,7 +31,7 @@ public:
     void Bind(App::SaveSystem::PlayerSaveEntity* save);
 
     Engine::Handle<Engine::GameObject> armorMesh;
-    float damageCapacity = 200.0f;  // damage one full vest absorbs, > 0
+    float damageCapacity = 200.0f;                            // damage one full vest absorbs, > 0
     App::SaveSystem::PlayerSaveEntity* playerSave = nullptr;  // valid while savesOwner lives
 
 private:

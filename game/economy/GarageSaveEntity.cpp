@@ -2,7 +2,8 @@
 
 namespace App::SaveSystem {
 
-GarageSaveEntity::GarageSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& preferences)
+GarageSaveEntity::GarageSaveEntity(std::string_view parentKey, std::string_view key,
+                                   Engine::PreferenceStore& preferences)
     : AbstractSaveEntity(preferences) {
     GenerateEntityKey(parentKey, key);
     Field("vehicleInside", vehicleInside, false);

@@ -9,10 +9,8 @@ public:
     GarageSaveEntity(std::string_view parentKey, std::string_view key,
                      Engine::PreferenceStore& store = Engine::PreferenceStore::Instance());
 
-
     bool vehicleInside = false;
     std::string templateTid;  // stored as "prefabTid"
-
 };
 
 }  // namespace App::SaveSystem

@@ -6,7 +6,8 @@
 
 namespace App::SaveSystem {
 
-PlayerSaveEntity::PlayerSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& preferences)
+PlayerSaveEntity::PlayerSaveEntity(std::string_view parentKey, std::string_view key,
+                                   Engine::PreferenceStore& preferences)
     : AbstractSaveEntity(preferences) {
     GenerateEntityKey(parentKey, key);
     Field("score", score);

@@ -30,9 +30,11 @@ GunSaveEntity* ConsoleGunSave(Engine::ConsoleCall& c, PlayerSaveEntity& player, 
     if (!type || *type == GunType::Unknown || IsGrenadeKind(*type) != grenade) {
         std::string names;
         if (grenade) {
-            for (GunType g : PlayerSaveEntity::GrenadeTypes) names += (names.empty() ? "" : ", ") + std::string(GunTypeName(g));
+            for (GunType g : PlayerSaveEntity::GrenadeTypes)
+                names += (names.empty() ? "" : ", ") + std::string(GunTypeName(g));
         } else {
-            for (GunType g : PlayerSaveEntity::GunTypes) names += (names.empty() ? "" : ", ") + std::string(GunTypeName(g));
+            for (GunType g : PlayerSaveEntity::GunTypes)
+                names += (names.empty() ? "" : ", ") + std::string(GunTypeName(g));
         }
         c.Fail(fmt::format("unknown {} '{}'; one of {}", grenade ? "throwable" : "gun", c.Arg(i), names));
         return nullptr;
@@ -65,45 +67,44 @@ void RegisterSaveStateDump() {
 void RegisterSaveCommands() {
     RegisterSaveStateDump();
 
-    Engine::Console::Register({"give money", "N", "adds N dollars to the player's save and saves it",
-                               [](Engine::ConsoleCall& c) {
-                                   int n = 0;
-                                   if (!c.Int(0, "N", n)) return false;
-                                   PlayerSaveEntity* p = ConsolePlayerSave(c);
-                                   if (!p) return false;
-                                   const long long sum = static_cast<long long>(p->score) + n;
-                                   p->score = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
-                                   p->Save(true);
-                                   c.Print(fmt::format("money {}", p->score));
-                                   return true;
-                               }});
+    Engine::Console::Register(
+        {"give money", "N", "adds N dollars to the player's save and saves it", [](Engine::ConsoleCall& c) {
+             int n = 0;
+             if (!c.Int(0, "N", n)) return false;
+             PlayerSaveEntity* p = ConsolePlayerSave(c);
+             if (!p) return false;
+             const long long sum = static_cast<long long>(p->score) + n;
+             p->score = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+             p->Save(true);
+             c.Print(fmt::format("money {}", p->score));
+             return true;
+         }});
 
-    Engine::Console::Register({"give grenade", "TYPE N", "adds N throwables (Grenade or Molotov) and saves them",
-                               [](Engine::ConsoleCall& c) {
-                                   PlayerSaveEntity* p = ConsolePlayerSave(c);
-                                   if (!p) return false;
-                                   GunSaveEntity* gun = ConsoleGunSave(c, *p, 0, true);
-                                   int n = 0;
-                                   if (!gun || !c.Int(1, "N", n)) return false;
-                                   const long long sum = static_cast<long long>(gun->ammo) + n;
-                                   gun->ammo = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
-                                   gun->Save(true);
-                                   c.Print(fmt::format("{} carried {}", GunTypeName(gun->GunType), gun->ammo));
-                                   return true;
-                               }});
+    Engine::Console::Register(
+        {"give grenade", "TYPE N", "adds N throwables (Grenade or Molotov) and saves them", [](Engine::ConsoleCall& c) {
+             PlayerSaveEntity* p = ConsolePlayerSave(c);
+             if (!p) return false;
+             GunSaveEntity* gun = ConsoleGunSave(c, *p, 0, true);
+             int n = 0;
+             if (!gun || !c.Int(1, "N", n)) return false;
+             const long long sum = static_cast<long long>(gun->ammo) + n;
+             gun->ammo = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+             gun->Save(true);
+             c.Print(fmt::format("{} carried {}", GunTypeName(gun->GunType), gun->ammo));
+             return true;
+         }});
 
-    Engine::Console::Register({"save", "", "saves the player and the settings and commits the store",
-                               [](Engine::ConsoleCall& c) {
-                                   auto* saves = ServiceLocator::Get<SaveEntities>(false);
-                                   if (!saves) return c.Fail("there is no SaveEntities in this scene");
-                                   saves->PlayerSave().Save(true);
-                                   saves->SettingsSave().Save(true);
-                                   Engine::PreferenceStore& store = saves->store ? *saves->store
-                                                                                 : Engine::PreferenceStore::Instance();
-                                   store.Commit();
-                                   c.Print(fmt::format("saved to '{}'", store.IsOpen() ? store.Path() : "memory"));
-                                   return true;
-                               }});
+    Engine::Console::Register(
+        {"save", "", "saves the player and the settings and commits the store", [](Engine::ConsoleCall& c) {
+             auto* saves = ServiceLocator::Get<SaveEntities>(false);
+             if (!saves) return c.Fail("there is no SaveEntities in this scene");
+             saves->PlayerSave().Save(true);
+             saves->SettingsSave().Save(true);
+             Engine::PreferenceStore& store = saves->store ? *saves->store : Engine::PreferenceStore::Instance();
+             store.Commit();
+             c.Print(fmt::format("saved to '{}'", store.IsOpen() ? store.Path() : "memory"));
+             return true;
+         }});
 }
 
 }  // namespace App::SaveSystem

@@ -9,9 +9,9 @@ namespace App::SaveSystem {
 
 std::string SaveEntities::PlayerRootKey(GameTitle title) {
     switch (title) {
-    case GameTitle::Brassik: return "SaveRootBrassik";
-    case GameTitle::Tallow: return "SaveRootTallow";
-    default: return "SaveRoot";
+        case GameTitle::Brassik: return "SaveRootBrassik";
+        case GameTitle::Tallow: return "SaveRootTallow";
+        default: return "SaveRoot";
     }
 }
 

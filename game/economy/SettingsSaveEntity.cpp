@@ -2,7 +2,8 @@
 
 namespace App::SaveSystem {
 
-SettingsSaveEntity::SettingsSaveEntity(std::string_view parentKey, std::string_view key, Engine::PreferenceStore& preferences)
+SettingsSaveEntity::SettingsSaveEntity(std::string_view parentKey, std::string_view key,
+                                       Engine::PreferenceStore& preferences)
     : AbstractSaveEntity(preferences) {
     GenerateEntityKey(parentKey, key);
     Field("screenSensitivyX", screenSensitivyX, DefaultSensitivity);

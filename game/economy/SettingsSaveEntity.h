@@ -11,10 +11,8 @@ public:
     SettingsSaveEntity(std::string_view parentKey, std::string_view key,
                        Engine::PreferenceStore& store = Engine::PreferenceStore::Instance());
 
-
     float screenSensitivyX = DefaultSensitivity;
     float screenSensitivyY = DefaultSensitivity;
-
 };
 
 }  // namespace App::SaveSystem

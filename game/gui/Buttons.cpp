@@ -34,7 +34,8 @@ void ClickButton::OnCreate() {
 void PauseButton::Clicked() {
     if (auto* pauser = ServiceLocator::Get<Util::Pauser>()) pauser->Pause();
     // The ad layer lives on from the entry; a scene started on its own may have none.
-    if (Kovra::ADParam::ADSDK* ads = Kovra::ADParam::ADSDK::Instance.Get()) ads->ShowNativeAd(Kovra::ADParam::NativeType::Pause);
+    if (Kovra::ADParam::ADSDK* ads = Kovra::ADParam::ADSDK::Instance.Get())
+        ads->ShowNativeAd(Kovra::ADParam::NativeType::Pause);
 }
 
 void ResumeButton::Clicked() {
@@ -54,7 +55,8 @@ void MenuSceneButton::Clicked() {
 
 void SwitchWeaponButton::Clicked() {
     // The weapon inventory on the hero takes the request by name.
-    if (Engine::GameObject* hero = ServiceLocator::GetSceneObject(Tags::Player, false)) hero->BroadcastMessage("SwitchGun");
+    if (Engine::GameObject* hero = ServiceLocator::GetSceneObject(Tags::Player, false))
+        hero->BroadcastMessage("SwitchGun");
 }
 
 void ShowMapButton::OnPointerDown(const Engine::PointerEventData&) {

@@ -20,7 +20,8 @@
 namespace App::GUI {
 
 void MoveToward(Engine::Transform& t, const Engine::Vec3& p, const Engine::Quat& q, float metres, float degrees) {
-    t.SetPositionAndRotation(Engine::MoveTowards(t.Position(), p, metres), Engine::RotateTowards(t.Rotation(), q, degrees));
+    t.SetPositionAndRotation(Engine::MoveTowards(t.Position(), p, metres),
+                             Engine::RotateTowards(t.Rotation(), q, degrees));
 }
 
 void CameraAnchor::Place() {
@@ -31,8 +32,12 @@ void FollowRigInputSource::OnCreate() {
     IsEnabled = true;
     controls = &Engine::TouchControls::Of(GetWorld());
 }
-float FollowRigInputSource::ViewX() const { return controls ? controls->GetAxis(Controls::Horizontal) * sensitivityX : 0.0f; }
-float FollowRigInputSource::ViewY() const { return controls ? controls->GetAxis(Controls::Vertical) * sensitivityY : 0.0f; }
+float FollowRigInputSource::ViewX() const {
+    return controls ? controls->GetAxis(Controls::Horizontal) * sensitivityX : 0.0f;
+}
+float FollowRigInputSource::ViewY() const {
+    return controls ? controls->GetAxis(Controls::Vertical) * sensitivityY : 0.0f;
+}
 
 void FollowRigCamera::OnCreate() {
     if (!cameraController) cameraController = Owner().GetComponent<SimpleFollowCamera>();
@@ -58,8 +63,8 @@ void FollowRigCamera::UpdateAnchor() {
     if (!a || !hero) return;
     Engine::GameObject* target = hero;
     Engine::Vec3 offset(0.0f, 1.0f, 0.0f);
-    if (const auto* r = hero->GetComponent<Player::RagdollHelper>(); r && r->state == Player::RagdollState::ragdolled &&
-                                                                    r->pelvis.Get()) {
+    if (const auto* r = hero->GetComponent<Player::RagdollHelper>();
+        r && r->state == Player::RagdollState::ragdolled && r->pelvis.Get()) {
         target = r->pelvis.Get();
         offset = Engine::Vec3(0.0f);
     }
@@ -139,7 +144,8 @@ void VehicleCamera::Step(float dt, bool switchPressed) {
     if (Switch > 0 && Switch <= static_cast<int>(cameraSwitchView.size())) {
         if (Engine::GameObject* point = cameraSwitchView[static_cast<size_t>(Switch - 1)].Get()) {
             // Exactly at the point, turned toward its rotation.
-            const Engine::Quat q = glm::slerp(cam.Rotation(), point->GetTransform().Rotation(), std::clamp(5.0f * dt, 0.0f, 1.0f));
+            const Engine::Quat q =
+                glm::slerp(cam.Rotation(), point->GetTransform().Rotation(), std::clamp(5.0f * dt, 0.0f, 1.0f));
             cam.SetPositionAndRotation(point->GetTransform().Position(), q);
             return;
         }
@@ -178,7 +184,8 @@ void GunShopCamera::OnFrame() {
     const auto* slider = ServiceLocator::Get<IGunShopCameraTarget>(false);
     if (!slider) return;
     const float dt = GetWorld().GetTime().DeltaTime();
-    MoveToward(GetTransform(), slider->TargetCameraPosition(), slider->TargetCameraRotation(), speed * dt, rotationSpeed * dt);
+    MoveToward(GetTransform(), slider->TargetCameraPosition(), slider->TargetCameraRotation(), speed * dt,
+               rotationSpeed * dt);
 }
 
 Engine::GameObject* ClothesShopCamera::Point() const {
@@ -196,7 +203,8 @@ void ClothesShopCamera::OnFrame() {
     Engine::GameObject* p = Point();
     if (!p) return;
     const float dt = GetWorld().GetTime().DeltaTime();
-    MoveToward(GetTransform(), p->GetTransform().Position(), p->GetTransform().Rotation(), speed * dt, rotationSpeed * dt);
+    MoveToward(GetTransform(), p->GetTransform().Position(), p->GetTransform().Rotation(), speed * dt,
+               rotationSpeed * dt);
 }
 
 }  // namespace App::GUI

@@ -23,7 +23,8 @@ namespace {
 
 std::string PanelNames() {
     std::string names;
-    for (int i = 0; i < PanelTypeCount; ++i) names += (i ? ", " : "") + std::string(PanelTypeName(static_cast<PanelType>(i)));
+    for (int i = 0; i < PanelTypeCount; ++i)
+        names += (i ? ", " : "") + std::string(PanelTypeName(static_cast<PanelType>(i)));
     return names;
 }
 
@@ -34,7 +35,8 @@ void RegisterGuiCommands() {
                                [](Engine::ConsoleCall& c) {
                                    PanelType type = PanelType::Unknown;
                                    if (!ParsePanelType(c.Arg(0), type))
-                                       return c.Fail(fmt::format("unknown panel '{}'; one of: {}", c.Arg(0), PanelNames()));
+                                       return c.Fail(
+                                           fmt::format("unknown panel '{}'; one of: {}", c.Arg(0), PanelNames()));
                                    auto* pm = ServiceLocator::Get<PanelsManager>(false);
                                    if (!pm) return c.Fail("there are no panels in this scene");
                                    pm->ShowPanel(type);
@@ -57,8 +59,10 @@ void RegisterGuiCommands() {
                                [](Engine::ConsoleCall& c) {
                                    Engine::GameObject* o = c.Object(0);
                                    if (!o) return false;
-                                   if (auto* button = o->GetComponent<Engine::Button>(); button && button->onClick.Count() > 0) {
-                                       if (!button->IsInteractable()) return c.Fail(fmt::format("'{}' is not interactable", o->Name()));
+                                   if (auto* button = o->GetComponent<Engine::Button>();
+                                       button && button->onClick.Count() > 0) {
+                                       if (!button->IsInteractable())
+                                           return c.Fail(fmt::format("'{}' is not interactable", o->Name()));
                                        button->Click();
                                        return true;
                                    }
@@ -73,10 +77,12 @@ void RegisterGuiCommands() {
 
     Engine::RegisterStateDump("panels", [](Engine::World&, Engine::StateDumpSink& sink) {
         // Only scenes with panels write these (the registry answers for the current scene).
-        if (auto* pm = ServiceLocator::Get<PanelsManager>(false)) sink.Set("panel", PanelTypeName(pm->ActivePanelType()));
+        if (auto* pm = ServiceLocator::Get<PanelsManager>(false))
+            sink.Set("panel", PanelTypeName(pm->ActivePanelType()));
         if (auto* shared = ServiceLocator::Get<SharedGui>(false)) {
             std::string visible;
-            for (SharedGuiType t : shared->VisibleElements()) visible += (visible.empty() ? "" : ",") + std::string(SharedGuiTypeName(t));
+            for (SharedGuiType t : shared->VisibleElements())
+                visible += (visible.empty() ? "" : ",") + std::string(SharedGuiTypeName(t));
             sink.Set("sharedGui", visible);
         }
         if (auto* loader = ServiceLocator::Get<Levels::SceneLoadManager>(false)) {

@@ -36,8 +36,10 @@ Engine::AudioClipPtr MusicPlayer::PlaceholderTrack() {
         constexpr int rate = 22050;
         constexpr float beat = 0.5f;  // seconds
         // Four bars of two beats over a slow I-vi-IV-V: root, third and fifth as soft sine pads.
-        constexpr float chords[4][3] = {
-            {261.63f, 329.63f, 392.00f}, {220.00f, 261.63f, 329.63f}, {174.61f, 220.00f, 261.63f}, {196.00f, 246.94f, 293.66f}};
+        constexpr float chords[4][3] = {{261.63f, 329.63f, 392.00f},
+                                        {220.00f, 261.63f, 329.63f},
+                                        {174.61f, 220.00f, 261.63f},
+                                        {196.00f, 246.94f, 293.66f}};
         const int perChord = static_cast<int>(rate * beat * 4.0f);
         std::vector<float> s(static_cast<size_t>(perChord) * 4);
         for (int c = 0; c < 4; ++c)

@@ -98,8 +98,8 @@ VehiclePanel::VehiclePanel() {
 }
 
 void VehiclePanel::OnEnable() {
-    for (SharedGuiType t : {SharedGuiType::VehicleButton, SharedGuiType::MiniMap, SharedGuiType::PauseButton,
-                            SharedGuiType::MissionText})
+    for (SharedGuiType t :
+         {SharedGuiType::VehicleButton, SharedGuiType::MiniMap, SharedGuiType::PauseButton, SharedGuiType::MissionText})
         ShowShared(t);
 }
 
@@ -138,8 +138,8 @@ HelicopterPanel::HelicopterPanel() {
 }
 
 void HelicopterPanel::OnEnable() {
-    for (SharedGuiType t : {SharedGuiType::MiniMap, SharedGuiType::PauseButton, SharedGuiType::LeftJoystick,
-                            SharedGuiType::Crosshair})
+    for (SharedGuiType t :
+         {SharedGuiType::MiniMap, SharedGuiType::PauseButton, SharedGuiType::LeftJoystick, SharedGuiType::Crosshair})
         ShowShared(t);
 }
 

@@ -28,7 +28,8 @@ void PanelsManager::CollectPanels() {
     panels.clear();
     for (const auto& root : roots)
         if (Engine::GameObject* r = root.Get())
-            for (Panels::AbstractPanel* p : r->GetComponentsInChildren<Panels::AbstractPanel>(true)) panels.emplace_back(p);
+            for (Panels::AbstractPanel* p : r->GetComponentsInChildren<Panels::AbstractPanel>(true))
+                panels.emplace_back(p);
     collected = true;
 }
 

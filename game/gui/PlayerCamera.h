@@ -17,8 +17,8 @@ class SettingsSaveEntity;
 
 class PlayerCamera : public Engine::Component {
 public:
-    static constexpr float SightDefault = 1.0f;         // what a missing "Sight" reads
-    static constexpr float SightMetres = 500.0f;        // far clip plane per unit of "Sight"
+    static constexpr float SightDefault = 1.0f;   // what a missing "Sight" reads
+    static constexpr float SightMetres = 500.0f;  // far clip plane per unit of "Sight"
     static constexpr float MinSensitivity = 0.15f;
     static constexpr float MinSight = 0.1f;
 

@@ -91,8 +91,10 @@ void SharedGui::Options(const Engine::GameObject& pressed) {
 }
 
 void SharedGui::OnCreate() {
-    if (Engine::Slider* s = soundSlider.Get()) soundChanged = s->ValueChanged.Connect([this](float v) { SoundVolume(v); });
-    if (Engine::Slider* s = musicSlider.Get()) musicChanged = s->ValueChanged.Connect([this](float v) { MusicVolume(v); });
+    if (Engine::Slider* s = soundSlider.Get())
+        soundChanged = s->ValueChanged.Connect([this](float v) { SoundVolume(v); });
+    if (Engine::Slider* s = musicSlider.Get())
+        musicChanged = s->ValueChanged.Connect([this](float v) { MusicVolume(v); });
 }
 
 void SharedGui::OnStart() {

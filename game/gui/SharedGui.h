@@ -42,10 +42,11 @@ class SharedGui : public Engine::Component {
 public:
     // The elements the panel switch manages: every shared element but the pause button.
     static constexpr std::array<SharedGuiType, 10> AllTypes = {
-        SharedGuiType::VehicleButton, SharedGuiType::MiniMap,       SharedGuiType::WeaponInfo,
-        SharedGuiType::LeftJoystick,  SharedGuiType::Crosshair,     SharedGuiType::MissionText,
-        SharedGuiType::FlyButton,     SharedGuiType::SwitchGrenadeButton, SharedGuiType::GrenadeButton,
-        SharedGuiType::LaserButton};
+        SharedGuiType::VehicleButton, SharedGuiType::MiniMap,
+        SharedGuiType::WeaponInfo,    SharedGuiType::LeftJoystick,
+        SharedGuiType::Crosshair,     SharedGuiType::MissionText,
+        SharedGuiType::FlyButton,     SharedGuiType::SwitchGrenadeButton,
+        SharedGuiType::GrenadeButton, SharedGuiType::LaserButton};
 
     Engine::Handle<Engine::GameObject> vehicleButton, miniMap, pauseButton, weaponInfo, leftJoystick, crosshair,
         missionText, flyButton, switchGrenadeButton, grenadeButton, laserButton;

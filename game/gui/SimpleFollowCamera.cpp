@@ -51,10 +51,10 @@ bool SimpleFollowCamera::IsThin(const Engine::GameObject& object) const {
         else if (auto* sphere = Engine::ComponentAs<Engine::SphereCollider>(collider))
             wide = 2.0f * sphere->Radius() * std::max({scale.x, scale.y, scale.z});
         else if (auto* capsule = Engine::ComponentAs<Engine::CapsuleCollider>(collider))
-            wide = capsule->Direction() == Engine::CapsuleAxis::Y ? 2.0f * capsule->Radius() * std::max(scale.x, scale.z)
-                                                                 : capsule->Height();
-        else
-            return false;  // meshes: walls and terrain
+            wide = capsule->Direction() == Engine::CapsuleAxis::Y
+                       ? 2.0f * capsule->Radius() * std::max(scale.x, scale.z)
+                       : capsule->Height();
+        else return false;  // meshes: walls and terrain
         if (wide > thinObstacleWidth) return false;
     }
     return any;
@@ -68,8 +68,8 @@ SimpleFollowCamera::Placed SimpleFollowCamera::PullIn(const Engine::Vec3& focus,
     float reach = len;
     if (obstacleMask != 0 && physics) {
         // The cast reaches cameraRadius past the camera, so a wall just behind it pulls it in too.
-        for (const Engine::RaycastHit& hit : physics->RaycastAll(focus, dir, len + cameraRadius, obstacleMask,
-                                                                 Engine::QueryTriggers::Ignore)) {
+        for (const Engine::RaycastHit& hit :
+             physics->RaycastAll(focus, dir, len + cameraRadius, obstacleMask, Engine::QueryTriggers::Ignore)) {
             if (hit.collider && IsThin(hit.collider->Owner())) continue;
             reach = std::clamp(hit.distance - cameraRadius, 0.0f, len);
             break;
@@ -82,7 +82,8 @@ Engine::Vec3 SimpleFollowCamera::TargetPosition(const Engine::GameObject& t, boo
     Engine::DrawPoses& draw = Engine::DrawPoses::Of(GetWorld());
     const Engine::Vec3 root = drawn ? draw.DrawnPosition(t) : t.GetTransform().Position();
     const auto* ragdoll = t.GetComponent<App::Player::RagdollHelper>();
-    const Engine::GameObject* hips = ragdoll && ragdoll->state == App::Player::RagdollState::ragdolled ? ragdoll->pelvis.Get() : nullptr;
+    const Engine::GameObject* hips =
+        ragdoll && ragdoll->state == App::Player::RagdollState::ragdolled ? ragdoll->pelvis.Get() : nullptr;
     if (!hips) return root;
     const Engine::Vec3 h = drawn ? draw.DrawnPosition(*hips) : hips->GetTransform().Position();
     return Engine::Vec3(h.x, root.y, h.z);
@@ -130,8 +131,8 @@ void SimpleFollowCamera::ApplyDrawn(const Engine::Vec3& focus, const Engine::Vec
     Engine::DrawPoses& draw = Engine::DrawPoses::Of(GetWorld());
     drawnPosition = camera;
     const Engine::Vec3 look = focus - camera;
-    const Engine::Quat rotation = glm::length(look) > 1e-4f ? Engine::LookRotation(glm::normalize(look))
-                                                            : GetTransform().Rotation();
+    const Engine::Quat rotation =
+        glm::length(look) > 1e-4f ? Engine::LookRotation(glm::normalize(look)) : GetTransform().Rotation();
     draw.SetDrawnPlacement(Owner(), camera, rotation);
 
     targetOpacity = fadeDistance > hideDistance

@@ -28,22 +28,23 @@ namespace App::GUI {
 
 class SimpleFollowCamera : public Engine::Component {
 public:
-    float distance = 5.0f;          // m behind the target
-    float height = 1.6f;            // m above the target's feet that the camera looks at
-    float yawSpeed = 180.0f;        // degrees per second at full view-pad deflection
+    float distance = 5.0f;    // m behind the target
+    float height = 1.6f;      // m above the target's feet that the camera looks at
+    float yawSpeed = 180.0f;  // degrees per second at full view-pad deflection
     float pitchSpeed = 90.0f;
-    float minPitch = -10.0f;        // degrees; positive looks down
+    float minPitch = -10.0f;  // degrees; positive looks down
     float maxPitch = 60.0f;
     float followSharpness = 10.0f;  // 1/s, how fast the camera catches up with the target
     float yaw = 0.0f;
     float pitch = 15.0f;
-    uint32_t obstacleMask = 0;      // layers that push the camera in (0: none)
-    float cameraRadius = 0.25f;     // m kept between the camera and a wall (the near plane is 0.2 m)
-    float thinObstacleWidth = 0.6f; // m: narrower colliders never pull the camera in
-    float propFadeRadius = 4.5f;    // m across the ground from the camera (just short of the hero) within which thin props fade
-    float propOpacity = 0.25f;      // how opaque a faded prop is drawn
-    float fadeDistance = 1.6f;      // m from the focus: nearer, the hero is drawn faded
-    float hideDistance = 0.9f;      // m from the focus: nearer, the hero is not drawn
+    uint32_t obstacleMask = 0;       // layers that push the camera in (0: none)
+    float cameraRadius = 0.25f;      // m kept between the camera and a wall (the near plane is 0.2 m)
+    float thinObstacleWidth = 0.6f;  // m: narrower colliders never pull the camera in
+    float propFadeRadius =
+        4.5f;  // m across the ground from the camera (just short of the hero) within which thin props fade
+    float propOpacity = 0.25f;                  // how opaque a faded prop is drawn
+    float fadeDistance = 1.6f;                  // m from the focus: nearer, the hero is drawn faded
+    float hideDistance = 0.9f;                  // m from the focus: nearer, the hero is not drawn
     Engine::Handle<Engine::GameObject> target;  // the hero; found by the "Player" tag when unset
 
     void OnCreate() override;

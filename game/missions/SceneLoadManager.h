@@ -21,8 +21,8 @@ public:
     static constexpr int MenuBuildIndex = 1;
     static constexpr int CityBuildIndex = 2;
 
-    Engine::Handle<Engine::Slider> loadingUI;        // the bar, 0..1
-    Engine::Handle<Engine::GameObject> LoadingGO;   // the loading screen; optional
+    Engine::Handle<Engine::Slider> loadingUI;      // the bar, 0..1
+    Engine::Handle<Engine::GameObject> LoadingGO;  // the loading screen; optional
 
     void LoadMainMenu();
     void LoadGame();

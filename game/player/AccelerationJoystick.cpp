@@ -1,8 +1,8 @@
 #include "game/player/AccelerationJoystick.h"
 
-#include "game/core/Controls.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchControls.h"
+#include "game/core/Controls.h"
 
 #include <algorithm>
 
@@ -12,7 +12,8 @@ void AccelerationJoystick::OnCreate() { controls = &Engine::TouchControls::Of(Ge
 
 void AccelerationJoystick::OnPhysicsStep() {
     if (!controls || maxVerticalDeviceAngle == 0.0f) return;
-    verticalAxis = std::clamp(verticalAxis - controls->GetAxis(App::Controls::Vertical) / maxVerticalDeviceAngle, -1.0f, 1.0f);
+    verticalAxis =
+        std::clamp(verticalAxis - controls->GetAxis(App::Controls::Vertical) / maxVerticalDeviceAngle, -1.0f, 1.0f);
 }
 
 }  // namespace App::Player

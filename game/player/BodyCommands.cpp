@@ -26,27 +26,25 @@ void RegisterBodyCommands() {
                                    return true;
                                }});
 
-    Engine::Console::Register({"push", "NAME X Y Z", "an impulse (N s) on an object's body; a lying ragdoll's hips",
-                               [](Engine::ConsoleCall& c) {
-                                   Engine::GameObject* o = c.Object(0);
-                                   if (!o) return false;
-                                   Engine::Vec3 impulse(0.0f);
-                                   if (!c.Float(1, "X", impulse.x) || !c.Float(2, "Y", impulse.y) ||
-                                       !c.Float(3, "Z", impulse.z))
-                                       return false;
-                                   Engine::Rigidbody* body = o->GetComponent<Engine::Rigidbody>();
-                                   if (auto* helper = o->GetComponent<RagdollHelper>();
-                                       helper && helper->state == RagdollState::ragdolled) {
-                                       if (Engine::GameObject* hips = helper->pelvis.Get())
-                                           body = hips->GetComponent<Engine::Rigidbody>();
-                                   }
-                                   if (!body) return c.Fail(fmt::format("'{}' has no rigid body", o->Name()));
-                                   if (body->IsKinematic())
-                                       return c.Fail(fmt::format("'{}' is moved by its animation or script, not pushed", o->Name()));
-                                   body->AddForce(impulse, Engine::ForceMode::Impulse);
-                                   c.Print(fmt::format("{} pushed by ({}, {}, {}) N s", o->Name(), impulse.x, impulse.y, impulse.z));
-                                   return true;
-                               }});
+    Engine::Console::Register(
+        {"push", "NAME X Y Z", "an impulse (N s) on an object's body; a lying ragdoll's hips",
+         [](Engine::ConsoleCall& c) {
+             Engine::GameObject* o = c.Object(0);
+             if (!o) return false;
+             Engine::Vec3 impulse(0.0f);
+             if (!c.Float(1, "X", impulse.x) || !c.Float(2, "Y", impulse.y) || !c.Float(3, "Z", impulse.z))
+                 return false;
+             Engine::Rigidbody* body = o->GetComponent<Engine::Rigidbody>();
+             if (auto* helper = o->GetComponent<RagdollHelper>(); helper && helper->state == RagdollState::ragdolled) {
+                 if (Engine::GameObject* hips = helper->pelvis.Get()) body = hips->GetComponent<Engine::Rigidbody>();
+             }
+             if (!body) return c.Fail(fmt::format("'{}' has no rigid body", o->Name()));
+             if (body->IsKinematic())
+                 return c.Fail(fmt::format("'{}' is moved by its animation or script, not pushed", o->Name()));
+             body->AddForce(impulse, Engine::ForceMode::Impulse);
+             c.Print(fmt::format("{} pushed by ({}, {}, {}) N s", o->Name(), impulse.x, impulse.y, impulse.z));
+             return true;
+         }});
 }
 
 }  // namespace App::Player

@@ -19,7 +19,8 @@ void CameraPositionRotator::OnPhysicsStep() {
     const float pitch = (lever ? lever->verticalAxis : 0.0f) * maxVerticalAngle + verticalAngleOffset;
     float yaw = 0.0f;
     if (supportYRotation) {
-        yaw = Engine::Repeat(GetTransform().LocalEulerAngles().y, 360.0f) + (controls ? controls->GetAxis(App::Controls::Horizontal) : 0.0f);
+        yaw = Engine::Repeat(GetTransform().LocalEulerAngles().y, 360.0f) +
+              (controls ? controls->GetAxis(App::Controls::Horizontal) : 0.0f);
     }
     GetTransform().SetLocalRotation(Engine::EulerToQuat({pitch, yaw, 0.0f}));
 }

@@ -99,8 +99,8 @@ void CharacterControl::Move(Engine::Vec3 move, bool crouch, bool jump) {
 
     const float dt = GetTime().DeltaTime();
     if (!BlockRotation && (!optimizedForAI || ApplyRotationForAI)) {
-        const float turnSpeed = m_StationaryTurnSpeed + (m_MovingTurnSpeed - m_StationaryTurnSpeed) *
-                                                            std::clamp(m_ForwardAmount, 0.0f, 1.0f);
+        const float turnSpeed = m_StationaryTurnSpeed +
+                                (m_MovingTurnSpeed - m_StationaryTurnSpeed) * std::clamp(m_ForwardAmount, 0.0f, 1.0f);
         GetTransform().Rotate(Engine::Vec3(0.0f, m_TurnAmount * turnSpeed * dt, 0.0f));
     }
 
@@ -110,8 +110,7 @@ void CharacterControl::Move(Engine::Vec3 move, bool crouch, bool jump) {
         // A body with its gravity off (flying, climbing) is not held to the ground.
         if (m_IsGrounded) {
             if (const Engine::Rigidbody* rb = m_Rigidbody.Get(); !rb || rb->UseGravity()) KeepOnGround();
-        }
-        else StopAtGround();
+        } else StopAtGround();
     }
     UpdateAnimator(local);
 }
@@ -157,7 +156,8 @@ void CharacterControl::KeepOnGround() {
         const float r = std::max(radius - 0.01f, 0.01f);
         Engine::RaycastHit hit;
         if (physics->SphereCast(at + Engine::WorldUp() * (r + GroundRayLift), r, -Engine::WorldUp(), hit,
-                                GroundRayLift + m_GroundCheckDistance, groundRaycastMask, Engine::QueryTriggers::Ignore))
+                                GroundRayLift + m_GroundCheckDistance, groundRaycastMask,
+                                Engine::QueryTriggers::Ignore))
             // It only holds the body up over an edge it is leaving, never lifts it: a sphere sliding down
             // past a wall the capsule leans on can report a hit on the wall's face, well above the feet,
             // which would throw the body up and over the wall. Rising onto a ledge is the probe below.

@@ -31,15 +31,15 @@ public:
     bool optimizedForAI = true;
     Engine::LayerMask groundRaycastMask = Engine::AllLayers;
     float maxAirborneMoveForce = 300.0f;  // N
-    float m_MovingTurnSpeed = 360.0f;      // degrees per second per unit of turn
+    float m_MovingTurnSpeed = 360.0f;     // degrees per second per unit of turn
     float m_StationaryTurnSpeed = 180.0f;
-    float m_JumpPower = 12.0f;             // m/s at take-off
-    float m_GravityMultiplier = 2.0f;      // total gravity in the air, in world gravities
+    float m_JumpPower = 12.0f;         // m/s at take-off
+    float m_GravityMultiplier = 2.0f;  // total gravity in the air, in world gravities
     float m_RunCycleLegOffset = 0.2f;
     float m_MoveSpeedMultiplier = 1.0f;
     float m_AnimSpeedMultiplier = 1.0f;
-    float m_GroundCheckDistance = 0.1f;    // m, current ground-ray length
-    float m_StepInterval = 1.0f;           // step-cycle units between footsteps
+    float m_GroundCheckDistance = 0.1f;  // m, current ground-ray length
+    float m_StepInterval = 1.0f;         // step-cycle units between footsteps
     bool footsSoundActive = false;
     std::vector<std::string> m_FootstepSounds;  // clip names; the first is the one played last
 
@@ -50,7 +50,7 @@ public:
     static constexpr float k_Half = 0.5f;
     // The ground ray starts this much higher than 0.1 m above the feet (and is that much
     // longer, so it ends at the same depth): a body that has sunk into the ground still finds it.
-    static constexpr float GroundRayLift = 0.5f;  // m
+    static constexpr float GroundRayLift = 0.5f;     // m
     static constexpr float KickGateDuration = 0.7f;  // s without footsteps after a kick
 
     bool ApplyRotationForAI = false;
@@ -100,9 +100,9 @@ private:
     Engine::Handle<Engine::AudioSource> m_AudioSource;
     bool m_IsGrounded = false;
     float m_GroundHeight = 0.0f;  // world y of the ground the last ray found
-    bool m_OnLedge = false;  // the last step held the body above the ground under its centre
+    bool m_OnLedge = false;       // the last step held the body above the ground under its centre
     float m_OrigGroundCheckDistance = 0.1f;
-    float m_TurnAmount = 0.0f;     // radians
+    float m_TurnAmount = 0.0f;  // radians
     float m_ForwardAmount = 0.0f;
     Engine::Vec3 m_GroundNormal{0.0f, 1.0f, 0.0f};
     float m_CapsuleHeight = 0.0f;

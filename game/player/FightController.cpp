@@ -116,7 +116,8 @@ void FightController::OnPunch() {
 
 void FightController::OnKick() {
     if (Util::AttackZone* zone = attackZone.Get()) {
-        if (Engine::GameObject* at = kickPosition.Get()) zone->GetTransform().SetLocalPosition(at->GetTransform().LocalPosition());
+        if (Engine::GameObject* at = kickPosition.Get())
+            zone->GetTransform().SetLocalPosition(at->GetTransform().LocalPosition());
         zone->GetTransform().SetLocalScale(attackZoneKickScale);
     }
     PlayHitSound();
@@ -135,7 +136,8 @@ void FightController::OnKick() {
     if (victim.CompareTag(Tags::Vehicle)) {
         target->ApplyDamage(kickDamage * VehicleKickFactor, DamageTypes::Punch, &Owner());
         // A motorbike also loses its rider.
-        if (const auto* bundle = victim.GetComponent<Vehicles::VehicleComponents>(); bundle && bundle->type == Vehicles::VehicleType::Bike)
+        if (const auto* bundle = victim.GetComponent<Vehicles::VehicleComponents>();
+            bundle && bundle->type == Vehicles::VehicleType::Bike)
             ThrowRiderOff(victim);
         return;
     }

@@ -9,8 +9,8 @@
 // and throws riders off two-wheelers.
 //
 // Per frame: Control and kick, a few flag writes. Per event: one zone read, one broadcast.
-#include "game/player/ICharacterModule.h"
 #include "game/core/DurationTimer.h"
+#include "game/player/ICharacterModule.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -44,8 +44,8 @@ public:
     float kickDamage = 100.0f;
     Engine::Handle<Definition::PlayerAnimatorHandler> animatorHandler;
     Engine::Handle<Engine::Animator> animator;
-    Engine::Handle<Util::AttackZone> attackZone;  // among the hero's children
-    DurationTimer fightTimer;                      // frame clock
+    Engine::Handle<Util::AttackZone> attackZone;      // among the hero's children
+    DurationTimer fightTimer;                         // frame clock
     Engine::Handle<Engine::GameObject> kickPosition;  // where the zone moves for a kick (local to its parent)
     Engine::Handle<Engine::AudioSource> zdrojZvuku;
     std::vector<Engine::AudioClipPtr> klipy;  // hit sounds, one picked at random per hit

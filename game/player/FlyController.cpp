@@ -7,7 +7,6 @@
 #include "game/player/CharacterControl.h"
 #include "game/player/PlayerAnimatorHandler.h"
 
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateHasher.h"
@@ -117,9 +116,10 @@ void FlyController::Control(bool flyPressedDown, bool upPressed, bool downPresse
     }
     // 4: the sound rises while steering.
     if (Engine::AudioSource* s = flySound.Get()) {
-        const bool steering = std::fabs(horizontal) > 0.2f || upPressed || std::fabs(vertical) > 0.2f ||
-                              liftUpTimer.InProgress();
-        s->pitch = steering ? Engine::MoveTowards(s->pitch, 2.0f, 2.0f * dt) : Engine::MoveTowards(s->pitch, 1.0f, 1.5f * dt);
+        const bool steering =
+            std::fabs(horizontal) > 0.2f || upPressed || std::fabs(vertical) > 0.2f || liftUpTimer.InProgress();
+        s->pitch =
+            steering ? Engine::MoveTowards(s->pitch, 2.0f, 2.0f * dt) : Engine::MoveTowards(s->pitch, 1.0f, 1.5f * dt);
     }
 }
 

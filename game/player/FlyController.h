@@ -41,8 +41,8 @@ public:
     std::vector<Engine::Handle<Engine::GameObject>> particleSystems;
     Engine::Handle<Engine::AudioSource> flySound;
 
-    static constexpr float StartEnergy = 0.3f;   // fraction needed to take off
-    static constexpr float StopEnergy = 0.05f;   // below it the flight ends
+    static constexpr float StartEnergy = 0.3f;  // fraction needed to take off
+    static constexpr float StopEnergy = 0.05f;  // below it the flight ends
     static constexpr float LiftOffDuration = 0.4f;
 
     void OnCreate() override;

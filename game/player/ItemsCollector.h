@@ -29,7 +29,7 @@ public:
     Engine::Handle<Engine::AudioSource> moneySound;
     Engine::Handle<Engine::AudioSource> healSound;
     Engine::Handle<Engine::AudioSource> armorSound;
-    Engine::Handle<App::Util::Health> health;              // the hero's, found at creation
+    Engine::Handle<App::Util::Health> health;                 // the hero's, found at creation
     App::SaveSystem::PlayerSaveEntity* playerSave = nullptr;  // valid while its SaveEntities lives
     // playerSave, or nullptr once its SaveEntities is gone.
     App::SaveSystem::PlayerSaveEntity* PlayerSave() const;

@@ -97,7 +97,8 @@ void LaserEyesController::TryFire() {
     toAim.y = 0.0f;
     if (glm::length(toAim) > 0.01f) GetTransform().SetRotation(Engine::LookRotation(glm::normalize(toAim)));
     if (Engine::GameObject* beam = laser.Get()) {
-        const Engine::Vec3 origin = eyes ? eyes->GetTransform().Position() : GetTransform().Position() + Engine::WorldUp() * 1.6f;
+        const Engine::Vec3 origin =
+            eyes ? eyes->GetTransform().Position() : GetTransform().Position() + Engine::WorldUp() * 1.6f;
         beam->GetTransform().SetPosition(origin);
         const Engine::Vec3 ray = aimPoint - origin;
         const float dist = glm::length(ray);

@@ -31,14 +31,14 @@ class laser;
 
 class LaserEyesController : public Engine::Component {
 public:
-    bool ociZaply = false;            // the beam is on
-    bool laserFiresFromHand = false;  // the beam comes from the right hand, so the arm is raised
+    bool ociZaply = false;                             // the beam is on
+    bool laserFiresFromHand = false;                   // the beam comes from the right hand, so the arm is raised
     Engine::Handle<Engine::GameObject> laser;          // the beam object (carries a `laser`)
     Engine::Handle<Engine::GameObject> virtualTarget;  // the aim point ("VirtualTarget")
     Engine::Handle<Engine::GameObject> eyes;           // where the beam starts (eyes or hand)
     Engine::Handle<Engine::GameObject> partiklyObj;    // an effect for animation events
     Engine::Handle<Engine::AudioSource> beamSound;     // optional
-    bool min = true;                  // armed: the beam may fire
+    bool min = true;                                   // armed: the beam may fire
     // Without a virtual target the beam aims along the camera's view, this far.
     float fallbackRange = 60.0f;  // m
 

@@ -3,16 +3,15 @@
 // parameter, the layer weights, and the named states and state groups. It holds no game state of its
 // own: mode components read their flags back from the animator through it. Serves the hero and every
 // pedestrian, policeman and rescuer.
-#include "game/core/IResetable.h"
 #include "game/core/AnimatorMachine.h"
 #include "game/core/AnimatorState.h"
 #include "game/core/AutoBlend.h"
+#include "game/core/IResetable.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/Component.h"
-#include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
-
 
 namespace App::Player::Definition {
 
@@ -154,8 +153,8 @@ public:
     Util::AnimatorState FlyState;
     Util::AnimatorState GrenadeIdleState;
     Util::AnimatorState GrenadeThrowState;
-    Util::AnimatorState ThrowOutBikeDriverState;  // the shared "Base Layer.ThrowOutDriver"
-    Util::AnimatorState ThrowOutBicycleDriverState;  // the shared "Base Layer.ThrowOutDriver"
+    Util::AnimatorState ThrowOutBikeDriverState;       // the shared "Base Layer.ThrowOutDriver"
+    Util::AnimatorState ThrowOutBicycleDriverState;    // the shared "Base Layer.ThrowOutDriver"
     Util::AnimatorState ThrowOutGyroboardDriverState;  // the shared "Base Layer.ThrowOutDriver"
 
     // State groups.

@@ -32,7 +32,8 @@ bool TemplateLoad(Engine::ConsoleCall& c, GunType type, int& ammo, int& reserve)
     if (!guns) return c.Fail("there is no gun catalogue in this scene; give AMMO and RESERVE");
     const auto& launchers = guns->GetSortedWeaponLauncherTemplates();
     auto it = launchers.find(type);
-    if (it == launchers.end()) return c.Fail(fmt::format("the gun catalogue has no launcher for {}", GunTypeName(type)));
+    if (it == launchers.end())
+        return c.Fail(fmt::format("the gun catalogue has no launcher for {}", GunTypeName(type)));
     if (!c.world.Templates().Has(it->second.path))
         return c.Fail(fmt::format("launcher template '{}' is not registered", it->second.path));
     Engine::GameObject& maker = c.world.ActiveScene().CreateObject("~ConsoleTemplateReader~");
@@ -82,26 +83,24 @@ void RegisterPlayerCommands() {
              return true;
          }});
 
-    Engine::Console::Register({"teleport", "X Y Z [YAW]", "puts the hero at a point, at rest, facing YAW degrees",
-                               [](Engine::ConsoleCall& c) {
-                                   Engine::Vec3 p(0.0f);
-                                   if (!c.Float(0, "X", p.x) || !c.Float(1, "Y", p.y) || !c.Float(2, "Z", p.z))
-                                       return false;
-                                   Engine::GameObject* hero = c.world.FindWithTag(Tags::Player);
-                                   if (!hero) return c.Fail("there is no hero in this scene");
-                                   float yaw = hero->GetTransform().EulerAngles().y;
-                                   if (c.Has(3) && !c.Float(3, "YAW", yaw)) return false;
-                                   // Moving the transform moves the body before the next step.
-                                   hero->GetTransform().SetPositionAndRotation(
-                                       p, Engine::EulerToQuat(Engine::Vec3(0.0f, yaw, 0.0f)));
-                                   if (auto* body = hero->GetComponent<Engine::Rigidbody>();
-                                       body && !body->IsKinematic()) {
-                                       body->SetVelocity(Engine::Vec3(0.0f));
-                                       body->SetAngularVelocity(Engine::Vec3(0.0f));
-                                   }
-                                   c.Print(fmt::format("hero at ({}, {}, {}), yaw {}", p.x, p.y, p.z, yaw));
-                                   return true;
-                               }});
+    Engine::Console::Register(
+        {"teleport", "X Y Z [YAW]", "puts the hero at a point, at rest, facing YAW degrees",
+         [](Engine::ConsoleCall& c) {
+             Engine::Vec3 p(0.0f);
+             if (!c.Float(0, "X", p.x) || !c.Float(1, "Y", p.y) || !c.Float(2, "Z", p.z)) return false;
+             Engine::GameObject* hero = c.world.FindWithTag(Tags::Player);
+             if (!hero) return c.Fail("there is no hero in this scene");
+             float yaw = hero->GetTransform().EulerAngles().y;
+             if (c.Has(3) && !c.Float(3, "YAW", yaw)) return false;
+             // Moving the transform moves the body before the next step.
+             hero->GetTransform().SetPositionAndRotation(p, Engine::EulerToQuat(Engine::Vec3(0.0f, yaw, 0.0f)));
+             if (auto* body = hero->GetComponent<Engine::Rigidbody>(); body && !body->IsKinematic()) {
+                 body->SetVelocity(Engine::Vec3(0.0f));
+                 body->SetAngularVelocity(Engine::Vec3(0.0f));
+             }
+             c.Print(fmt::format("hero at ({}, {}, {}), yaw {}", p.x, p.y, p.z, yaw));
+             return true;
+         }});
 }
 
 }  // namespace App::Player

@@ -13,7 +13,6 @@
 #include "game/player/FlyController.h"
 #include "game/player/GrenadeThrowController.h"
 #include "game/player/PlayerNavigator.h"
-#include "game/vehicles/VehicleSensor.h"
 #include "game/player/RagdollHelper.h"
 #include "game/player/RopeController.h"
 #include "game/player/ShotController.h"
@@ -23,6 +22,7 @@
 #include "game/player/drivers/CarDriver.h"
 #include "game/player/drivers/GyroboardDriver.h"
 #include "game/player/drivers/HelicopterDriver.h"
+#include "game/vehicles/VehicleSensor.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -200,8 +200,8 @@ void PlayerController::OnFrame() {
 
     // 13: rope and flight steer the body themselves.
     if (characterController) {
-        characterController->BlockRotation = (ropeController && ropeController->Running()) ||
-                                             (flyController && flyController->Running());
+        characterController->BlockRotation =
+            (ropeController && ropeController->Running()) || (flyController && flyController->Running());
     }
 
     // 14-18: hand every mode its input.

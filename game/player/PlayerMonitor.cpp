@@ -26,7 +26,9 @@ float PlayerMonitor::GetDistance(const Engine::Vec3& positionFrom) const {
 bool PlayerMonitor::SittingInVehicle() const {
     const auto* anim = Owner().GetComponent<Definition::PlayerAnimatorHandler>();
     if (!anim) return false;
-    auto sitting = [](const AbstractVehicleDriver* d, const Util::AnimatorState& s) { return d && d->running && s.Running(); };
+    auto sitting = [](const AbstractVehicleDriver* d, const Util::AnimatorState& s) {
+        return d && d->running && s.Running();
+    };
     return sitting(carDriver.Get(), anim->SittingInCarState) || sitting(bikeDriver.Get(), anim->SittingOnBikeState) ||
            sitting(bicycleDriver.Get(), anim->SittingOnBicycleState) ||
            sitting(gyroboardDriver.Get(), anim->StandingOnGyroboardState);

@@ -42,7 +42,8 @@ void PlayerNavigator::NavigateToVehicle() {
 void PlayerNavigator::NavigateTo(Engine::GameObject* handle) {
     AI::INavmeshWalker* w = Walker();
     if (!w) {
-        Engine::Log::Error("Component 'NavmeshWalker' not found in children of game object with name '{}'.", Owner().Name());
+        Engine::Log::Error("Component 'NavmeshWalker' not found in children of game object with name '{}'.",
+                           Owner().Name());
         return;
     }
     if (!handle) return;

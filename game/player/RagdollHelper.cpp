@@ -43,8 +43,8 @@ constexpr float ShotPushScale = 15.0f;      // impulse per damage point
 constexpr float KnockOverPushScale = 5.0f;  // impulse per damage point
 constexpr float KnockOverBlast = 500.0f;
 constexpr float ExplosionBlast = 200.0f;
-constexpr float BlastRadius = 10.0f;        // m
-constexpr float BlastUpwards = 3.0f;        // m
+constexpr float BlastRadius = 10.0f;  // m
+constexpr float BlastUpwards = 3.0f;  // m
 
 }  // namespace
 
@@ -172,8 +172,8 @@ void RagdollHelper::SetRagdolled(bool value) {
         ragdolledHeadPosition = head ? head->GetTransform().Position() : ragdolledHipPosition;
         Engine::GameObject* lt = bone(Engine::HumanBone::LeftToes);
         Engine::GameObject* rt = bone(Engine::HumanBone::RightToes);
-        ragdolledFeetPosition = lt && rt ? (lt->GetTransform().Position() + rt->GetTransform().Position()) * 0.5f
-                                         : ragdolledHipPosition;
+        ragdolledFeetPosition =
+            lt && rt ? (lt->GetTransform().Position() + rt->GetTransform().Position()) * 0.5f : ragdolledHipPosition;
 
         float v = 0.0f;
         if (hips) {
@@ -186,10 +186,8 @@ void RagdollHelper::SetRagdolled(bool value) {
         }
         standUpFromBack = v < 0.0f;
         if (Definition::PlayerAnimatorHandler* h = animatorHandler.Get()) {
-            if (standUpFromBack)
-                h->StandUpFromBackState.RunPrompt();
-            else
-                h->StandUpFromBellyState.RunPrompt();
+            if (standUpFromBack) h->StandUpFromBackState.RunPrompt();
+            else h->StandUpFromBellyState.RunPrompt();
         }
         standUpStarted = true;
     }
@@ -250,7 +248,8 @@ void RagdollHelper::Explosion(const Engine::Vec3& explosionPos) {
     Util::Health* health = Dead.Get();
     if (!health || !health->Dead()) return;
     MakePelvisPhysical(PushedPelvisMass);
-    if (Engine::Rigidbody* rb = PelvisBody()) rb->AddExplosionForce(ExplosionBlast, explosionPos, BlastRadius, BlastUpwards, Engine::ForceMode::Impulse);
+    if (Engine::Rigidbody* rb = PelvisBody())
+        rb->AddExplosionForce(ExplosionBlast, explosionPos, BlastRadius, BlastUpwards, Engine::ForceMode::Impulse);
 }
 
 void RagdollHelper::ResetStates() {
@@ -308,8 +307,8 @@ void RagdollHelper::SnapRootToRagdoll() {
     if (auto* physics = GetWorld().GetSystem<Engine::PhysicsWorld>()) {
         const Engine::Vec3 from = ragdolledHipPosition + Engine::Vec3(0.0f, 0.1f, 0.0f);
         float ground = -std::numeric_limits<float>::infinity();
-        for (const Engine::RaycastHit& hit : physics->RaycastAll(from, Engine::Vec3(0, -1, 0), 100.0f, Engine::AllLayers,
-                                                                 Engine::QueryTriggers::Ignore)) {
+        for (const Engine::RaycastHit& hit : physics->RaycastAll(from, Engine::Vec3(0, -1, 0), 100.0f,
+                                                                 Engine::AllLayers, Engine::QueryTriggers::Ignore)) {
             if (!hit.collider || hit.collider->Owner().IsChildOf(Owner())) continue;
             ground = std::max(ground, hit.point.y);
         }

@@ -33,15 +33,15 @@ class RagdollHelper;
 class RagdollInteractor : public Engine::Component, public Spawn::IResetable {
 public:
     // Speed bands of a vehicle hit, km/h, and the damage of each (kind HitByVehicle).
-    static constexpr float MinHitSpeed = 20.0f;       // slower contacts do nothing
+    static constexpr float MinHitSpeed = 20.0f;  // slower contacts do nothing
     static constexpr float MediumHitSpeed = 45.0f;
     static constexpr float HardHitSpeed = 65.0f;
     static constexpr float LightVehicleDamage = 15.0f;  // bicycle, gyroboard
     static constexpr float SlowHitDamage = 40.0f;
     static constexpr float MediumHitDamage = 60.0f;
     static constexpr float HardHitDamage = 100.0f;
-    static constexpr float StandUpDelay = 2.0f;        // s lying before a stand-up is tried
-    static constexpr float StillSpeed = 0.2f;          // m/s of the hips; faster counts as sliding
+    static constexpr float StandUpDelay = 2.0f;  // s lying before a stand-up is tried
+    static constexpr float StillSpeed = 0.2f;    // m/s of the hips; faster counts as sliding
 
     std::vector<std::string> deathSoundClips;  // clip names; one is picked at creation
     bool standUpBlocked = false;

@@ -162,8 +162,8 @@ void RopeController::Stop() {
         if (fixRotationAroundHead) {
             Engine::Vec3 face = -hit.normal;
             face.y = 0.0f;
-            const Engine::Quat to = glm::length(face) > 0.001f ? Engine::LookRotation(glm::normalize(face))
-                                                                : GetTransform().Rotation();
+            const Engine::Quat to =
+                glm::length(face) > 0.001f ? Engine::LookRotation(glm::normalize(face)) : GetTransform().Rotation();
             StartRotationFix(to, headPosition);
         } else {
             StartRotationFix(beforeRunRotation, bodyCenter);
@@ -261,7 +261,8 @@ RopeResult RopeController::Control(bool ropeButtonPressedDown) {
         if (glm::length(HeadPoint() - hit.point) < ArrivalDistance) {
             RopeResult result;
             Engine::Collider* wall = hitCollider.Get();
-            if (handOverToClimbing && wall && wall->Owner().Layer() == Layers::Climbable && hit.normal.y < SteepWallNormalY) {
+            if (handOverToClimbing && wall && wall->Owner().Layer() == Layers::Climbable &&
+                hit.normal.y < SteepWallNormalY) {
                 fixRotationAroundHead = true;
                 result.targetReached = true;
             } else {

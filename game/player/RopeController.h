@@ -50,9 +50,9 @@ float RopePullSpeedStep(float& t, float distance, float stepTime);
 
 class RopeController : public Engine::Component, public ICharacterModule {
 public:
-    float pullToRopeSpeed = 20.0f;   // m/s, recomputed each physics step of a pull to a point
-    float pullRopeSpeed = 12.0f;     // m/s a roped person is pulled at (the hero's template sets it)
-    float maxTargetDistance = 40.0f; // m, the rope's reach (the hero's template sets it)
+    float pullToRopeSpeed = 20.0f;    // m/s, recomputed each physics step of a pull to a point
+    float pullRopeSpeed = 12.0f;      // m/s a roped person is pulled at (the hero's template sets it)
+    float maxTargetDistance = 40.0f;  // m, the rope's reach (the hero's template sets it)
     Engine::Handle<Engine::AudioSource> audioSource;
     std::vector<Engine::AudioClipPtr> ropeClips;
     Engine::Handle<Engine::GameObject> ropeOuterPosition;  // the hand the rope leaves from

@@ -108,7 +108,8 @@ void ShotController::SetWeaponsShown(bool anyShown) {
 
 void ShotController::OnFrame() {
     const float progress = layerBlendTimer.GetProgress();
-    if (PlayerAnimatorHandler* h = animatorHandler.Get()) h->SetTorsoGunLayerWeight(running ? progress : 1.0f - progress);
+    if (PlayerAnimatorHandler* h = animatorHandler.Get())
+        h->SetTorsoGunLayerWeight(running ? progress : 1.0f - progress);
     if (!running && !layerBlendTimer.InProgress()) SetEnabled(false);
 }
 
@@ -157,7 +158,8 @@ void ShotController::PlaceHands(Engine::Animator& animator) {
     Engine::GameObject* leftMarker = weapon ? weapon->GetLeftHandPosition() : nullptr;
     if (!(weight > 0.0f) || !leftMarker) return;
     const bool mapped = ikMappings && gunIKMapping.gunType != GunType::Unknown;
-    const Engine::Vec3 offset = mapped && gunIKMapping.useLeftHandIKOffset ? gunIKMapping.leftHandOffset : Engine::Vec3(0.0f);
+    const Engine::Vec3 offset =
+        mapped && gunIKMapping.useLeftHandIKOffset ? gunIKMapping.leftHandOffset : Engine::Vec3(0.0f);
     if (mapped && gunIKMapping.useRightHandIK)
         if (Engine::GameObject* right = rightHandIkTarget.Get()) {
             animator.SetIKPositionWeight(Engine::AvatarIKGoal::RightHand, weight);

@@ -59,10 +59,8 @@ void hideDistance::Check() {
     Engine::GameObject* p = player.Get();
     if (!p) return;
     playerDistance = glm::length(p->GetTransform().Position() - GetTransform().Position());
-    if (playerDistance > static_cast<float>(maxDistance) && visible)
-        SetVisible(false);
-    else if (playerDistance <= static_cast<float>(maxDistance) && !visible)
-        SetVisible(true);
+    if (playerDistance > static_cast<float>(maxDistance) && visible) SetVisible(false);
+    else if (playerDistance <= static_cast<float>(maxDistance) && !visible) SetVisible(true);
 }
 
 void hideDistance::RestoreComponents() {

@@ -13,7 +13,7 @@ class hideDistance : public Engine::Component {
 public:
     int maxDistance = 50;  // m
     Engine::Handle<Engine::GameObject> player;
-    int interval = 2;      // s
+    int interval = 2;  // s
     float nextTime = 0.0f;
     float playerDistance = 0.0f;
     bool stop = true;

@@ -6,9 +6,9 @@ namespace App::Spawn::Pooling {
 
 HumanPooler* EnemyPooler::For(EnemyType type) const {
     switch (type) {
-    case EnemyType::Rescuer: return rescuerPooler.Get();
-    case EnemyType::Police: return policePooler.Get();
-    default: return civilPooler.Get();
+        case EnemyType::Rescuer: return rescuerPooler.Get();
+        case EnemyType::Police: return policePooler.Get();
+        default: return civilPooler.Get();
     }
 }
 

@@ -19,7 +19,8 @@ Engine::GameObject& SmartPooler::EnsureHolder() {
 Engine::GameObject* SmartPooler::Pop(const Engine::TemplateRef& templateRef) {
     Engine::GameObject& holder = EnsureHolder();
     auto it = pooledObjects.find(templateRef.path);
-    if (it == pooledObjects.end()) it = pooledObjects.emplace(templateRef.path, std::vector<Engine::Handle<Poolable>>{}).first;
+    if (it == pooledObjects.end())
+        it = pooledObjects.emplace(templateRef.path, std::vector<Engine::Handle<Poolable>>{}).first;
     auto& stack = it->second;
 
     Poolable* copy = nullptr;

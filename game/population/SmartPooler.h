@@ -26,7 +26,9 @@ public:
     // Through the copy's Poolable timer, so a copy handed out again before then is not taken from its new
     // user (each Pop restarts or clears the timer); a copy of another pool or none is destroyed.
     void PushAfter(Engine::GameObject& copy, float delaySeconds) override;
-    Engine::GameObject* Pop(std::string_view templatePath) { return Pop(Engine::TemplateRef{std::string(templatePath)}); }
+    Engine::GameObject* Pop(std::string_view templatePath) {
+        return Pop(Engine::TemplateRef{std::string(templatePath)});
+    }
 
     // Called by Poolable::Push. A copy already in its stack is not pushed twice.
     void PushCopy(Poolable& copy);

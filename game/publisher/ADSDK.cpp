@@ -324,8 +324,8 @@ void ADSDK::StartLocationLookup(Engine::World& world) {
 void ADSDK::OnLocationAnswer(const Engine::HttpResponse& response) {
     locationLookupPending = false;
     if (response.outcome != Engine::HttpOutcome::Success) {
-        Engine::Log::Error("{}", response.error.empty() ? std::string(Engine::HttpOutcomeName(response.outcome))
-                                                        : response.error);
+        Engine::Log::Error(
+            "{}", response.error.empty() ? std::string(Engine::HttpOutcomeName(response.outcome)) : response.error);
         return;
     }
     if (response.body.size() > MaxLocationBodyBytes || !IsUtf8(response.body)) {

@@ -3,8 +3,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 
 namespace Kovra::ADParam {
 
@@ -78,8 +78,10 @@ AdParam ReadAdParam(const Engine::JsonValue& v) {
         std::string name;
         if (platform.Read(name)) {
             if (std::optional<Platform> parsed = ParsePlatform(name)) p.platform = *parsed;
-            else platform.ReportError("expected one of vivoApk, vivoRpk, oppoApk, oppoRpk, huaweiApk, huaweiRpk, "
-                                      "xiaomiApk, xiaomiRpk");
+            else
+                platform.ReportError(
+                    "expected one of vivoApk, vivoRpk, oppoApk, oppoRpk, huaweiApk, huaweiRpk, "
+                    "xiaomiApk, xiaomiRpk");
         }
     }
     ReadString(v["appID"], p.appID);

@@ -8,8 +8,8 @@
 #include "game/publisher/OPPOSDKComponent.h"
 #include "game/publisher/OhayooSDKComponent.h"
 #include "game/publisher/VIVOSDKComponent.h"
-#include "game/publisher/XiaoMiSDKComponent.h"
 #include "game/publisher/VendorSDKComponent.h"
+#include "game/publisher/XiaoMiSDKComponent.h"
 
 namespace Kovra {
 
@@ -33,8 +33,9 @@ void CommonSDKHelper::Receive(std::string_view text) {
         Engine::Log::Warning("Bridge message dropped: {} messages are already waiting.", msgQueue.size());
         return;
     }
-    Engine::JsonDocument doc = Engine::JsonDocument::Parse(text, "bridge message", Engine::NativeBridge::MaxMessageBytes,
-                                                           /*quiet=*/true);
+    Engine::JsonDocument doc =
+        Engine::JsonDocument::Parse(text, "bridge message", Engine::NativeBridge::MaxMessageBytes,
+                                    /*quiet=*/true);
     if (!doc.Ok()) {
         ++dropped;
         Engine::Log::Warning("Bridge message dropped: not JSON ({}).", doc.Error());

@@ -169,8 +169,9 @@ void DesktopStorePeer::SendMessage(int id, const std::optional<std::string>& jso
     const int event = id >= 0 ? id % 100 : -1;
     const bool vendorId = id >= 100 && id <= 599;
     if (presenter && vendorId && (IsBannerEvent(event) || IsNativeEvent(id) || IsVideoEvent(event))) {
-        const CardKind kind = IsVideoEvent(event) ? CardKind::Video : IsBannerEvent(event) ? CardKind::Banner
-                                                                                           : CardKind::Native;
+        const CardKind kind = IsVideoEvent(event)    ? CardKind::Video
+                              : IsBannerEvent(event) ? CardKind::Banner
+                                                     : CardKind::Native;
         if (kind == CardKind::Video) {
             std::weak_ptr<int> token = alive;
             presenter(Card{kind, id}, [this, token, id](bool watched) {

@@ -27,16 +27,16 @@ namespace Kovra {
 class DesktopStorePeer final : public Engine::NativeBridge {
 public:
     static constexpr size_t MaxFileBytes = 256 * 1024;
-    static constexpr size_t MaxPending = 1024;   // scheduled texts; more are refused (logged)
-    static constexpr size_t MaxSentLog = 256;    // sends remembered for Sent()
+    static constexpr size_t MaxPending = 1024;  // scheduled texts; more are refused (logged)
+    static constexpr size_t MaxSentLog = 256;   // sends remembered for Sent()
 
     // One text the peer sends back.
     struct Reply {
-        std::optional<int64_t> id;  // the message id; none: the request's own id
-        std::string codeJson = "1"; // "iPararm1" as JSON text; empty: the key is left out
+        std::optional<int64_t> id;       // the message id; none: the request's own id
+        std::string codeJson = "1";      // "iPararm1" as JSON text; empty: the key is left out
         std::optional<std::string> raw;  // sent as it is instead of a JSON message
-        float delay = 0.5f;         // seconds after the request (or after `at` for unsolicited ones)
-        int copies = 1;             // 2 or more: duplicates, sent back to back
+        float delay = 0.5f;              // seconds after the request (or after `at` for unsolicited ones)
+        int copies = 1;                  // 2 or more: duplicates, sent back to back
     };
     struct Unsolicited {
         float at = 0.0f;  // seconds since the peer started

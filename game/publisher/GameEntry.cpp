@@ -70,20 +70,21 @@ void GameEntry::OnStart() {
 Engine::Routine GameEntry::FetchSwitchFile() {
     PlatformMessage::mNetSwitch = false;
     Engine::DeploymentSettings& settings = Engine::DeploymentSettings::Instance();
-    const std::string address = settings.HasUrl(PlatformMessage::url) ? settings.Url(PlatformMessage::url) : std::string();
+    const std::string address =
+        settings.HasUrl(PlatformMessage::url) ? settings.Url(PlatformMessage::url) : std::string();
     if (address.rfind("https://", 0) != 0) {
         // Not a network failure: this deployment names no usable address. The switch stays off.
         Engine::Log::Warning("Switch file not fetched: {}.", address.empty()
-                                                                  ? "no switchFile address in the deployment settings"
-                                                                  : "the switchFile address is not https");
+                                                                 ? "no switchFile address in the deployment settings"
+                                                                 : "the switchFile address is not https");
         co_return;
     }
     Engine::HttpRequestOptions options = settings.HttpOptions();
     if (options.maxBodyBytes > MaxSwitchFileBytes) options.maxBodyBytes = MaxSwitchFileBytes;
     // The answer goes to process-level state, so it lands even if this object is gone by then.
     switchFetchPending = true;
-    std::shared_ptr<Engine::HttpRequest> request = Engine::HttpClient::Of(GetWorld()).Get(
-        address, options, [](const Engine::HttpResponse& response) {
+    std::shared_ptr<Engine::HttpRequest> request =
+        Engine::HttpClient::Of(GetWorld()).Get(address, options, [](const Engine::HttpResponse& response) {
             switchFetchPending = false;
             if (response.outcome != Engine::HttpOutcome::Success) {
                 Engine::Log::Warning("Error While Sending: {}", response.error);

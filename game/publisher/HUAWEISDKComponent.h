@@ -11,14 +11,18 @@ class HUAWEISDKComponent : public VendorSDKComponent {
 public:
     HUAWEISDKComponent();
 
-    void HUAWEIADInit(const std::optional<std::string>& payload, ResultCallback callback) { ADInit(payload, std::move(callback)); }
+    void HUAWEIADInit(const std::optional<std::string>& payload, ResultCallback callback) {
+        ADInit(payload, std::move(callback));
+    }
     void HUAWEIGameCenterInit(const std::optional<std::string>& payload, ResultCallback callback) {
         GameCenterInit(payload, std::move(callback));
     }
     void HUAWEIADVideoPlay(const std::optional<std::string>& payload, ResultCallback callback) {
         ADVideoPlay(payload, std::move(callback));
     }
-    void HUAWEILogin(const std::optional<std::string>& payload, ResultCallback callback) { Login(payload, std::move(callback)); }
+    void HUAWEILogin(const std::optional<std::string>& payload, ResultCallback callback) {
+        Login(payload, std::move(callback));
+    }
     void HUAWEIADInsterVideoPlay(const std::optional<std::string>& payload, ResultCallback callback) {
         ADInsterVideoPlay(payload, std::move(callback));
     }

@@ -11,7 +11,9 @@ class OPPOSDKComponent : public VendorSDKComponent {
 public:
     OPPOSDKComponent();
 
-    void OPPOADInit(const std::optional<std::string>& payload, ResultCallback callback) { ADInit(payload, std::move(callback)); }
+    void OPPOADInit(const std::optional<std::string>& payload, ResultCallback callback) {
+        ADInit(payload, std::move(callback));
+    }
     void OPPOGameCenterInit(const std::optional<std::string>& payload, ResultCallback callback) {
         GameCenterInit(payload, std::move(callback));
     }

@@ -11,14 +11,18 @@ class OhayooSDKComponent : public VendorSDKComponent {
 public:
     OhayooSDKComponent();
 
-    void OhayooADInit(const std::optional<std::string>& payload, ResultCallback callback) { ADInit(payload, std::move(callback)); }
+    void OhayooADInit(const std::optional<std::string>& payload, ResultCallback callback) {
+        ADInit(payload, std::move(callback));
+    }
     void OhayooGameCenterInit(const std::optional<std::string>& payload, ResultCallback callback) {
         GameCenterInit(payload, std::move(callback));
     }
     void OhayooADVideoPlay(const std::optional<std::string>& payload, ResultCallback callback) {
         ADVideoPlay(payload, std::move(callback));
     }
-    void OhayooLogin(const std::optional<std::string>& payload, ResultCallback callback) { Login(payload, std::move(callback)); }
+    void OhayooLogin(const std::optional<std::string>& payload, ResultCallback callback) {
+        Login(payload, std::move(callback));
+    }
     void OhayooCommon(int n) { Common(n); }
 };
 

@@ -11,7 +11,7 @@ enum class NativeType { Other, Pause, Result };
 
 std::string_view PlatformName(Platform platform);  // "vivoApk"
 std::optional<Platform> ParsePlatform(std::string_view name);
-std::string_view NativeTypeName(NativeType type);  // "Other"
+std::string_view NativeTypeName(NativeType type);                  // "Other"
 std::optional<NativeType> ParseNativeType(std::string_view name);  // "Other", "Pause", "Result"
 
 }  // namespace Kovra::ADParam

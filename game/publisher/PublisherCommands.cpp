@@ -36,34 +36,34 @@ bool Whole(Engine::ConsoleCall& c, size_t i, std::string_view what, int64_t& out
 }  // namespace
 
 void RegisterPublisherCommands() {
-    Engine::Console::Register({"ad banner", "", "asks the ad singleton for a banner (limits apply)",
-                               [](Engine::ConsoleCall& c) {
-                                   ADSDK* sdk = Sdk(c);
-                                   if (!sdk) return false;
-                                   sdk->ShowBannerAd();
-                                   c.Print(fmt::format("banner asked ({} so far)", ADSDK::bannerRequests));
-                                   return true;
-                               }});
+    Engine::Console::Register(
+        {"ad banner", "", "asks the ad singleton for a banner (limits apply)", [](Engine::ConsoleCall& c) {
+             ADSDK* sdk = Sdk(c);
+             if (!sdk) return false;
+             sdk->ShowBannerAd();
+             c.Print(fmt::format("banner asked ({} so far)", ADSDK::bannerRequests));
+             return true;
+         }});
     Engine::Console::Register({"ad native", "KIND", "asks for a native ad: Other (limits apply), Pause or Result",
                                [](Engine::ConsoleCall& c) {
                                    std::optional<ADParam::NativeType> kind = ADParam::ParseNativeType(c.Arg(0));
                                    if (!kind)
-                                       return c.Fail(fmt::format("unknown kind '{}'; one of Other, Pause, Result",
-                                                                 c.Arg(0)));
+                                       return c.Fail(
+                                           fmt::format("unknown kind '{}'; one of Other, Pause, Result", c.Arg(0)));
                                    ADSDK* sdk = Sdk(c);
                                    if (!sdk) return false;
                                    sdk->ShowNativeAd(*kind);
                                    c.Print(fmt::format("native {} asked ({} so far)", c.Arg(0), ADSDK::nativeRequests));
                                    return true;
                                }});
-    Engine::Console::Register({"ad reward", "", "asks for a rewarded video that pays 1000 when watched",
-                               [](Engine::ConsoleCall& c) {
-                                   ADSDK* sdk = Sdk(c);
-                                   if (!sdk) return false;
-                                   sdk->RewardCoin();
-                                   c.Print(fmt::format("rewarded video asked ({} so far)", ADSDK::videoRequests));
-                                   return true;
-                               }});
+    Engine::Console::Register(
+        {"ad reward", "", "asks for a rewarded video that pays 1000 when watched", [](Engine::ConsoleCall& c) {
+             ADSDK* sdk = Sdk(c);
+             if (!sdk) return false;
+             sdk->RewardCoin();
+             c.Print(fmt::format("rewarded video asked ({} so far)", ADSDK::videoRequests));
+             return true;
+         }});
     Engine::Console::Register(
         {"peer send", "ID CODE", "the store peer sends {\"iMsgId\": ID, \"iPararm1\": CODE} at the end of this frame",
          [](Engine::ConsoleCall& c) {

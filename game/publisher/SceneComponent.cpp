@@ -29,7 +29,8 @@ bool SceneComponent::Begin() {
 
 Engine::Routine SceneComponent::LoadRoutine() {
     Engine::SceneLoader& loader = Engine::SceneLoader::Of(GetWorld());
-    std::shared_ptr<Engine::SceneLoadOperation> op = IsID ? loader.LoadSceneAsync(sceneID) : loader.LoadSceneAsync(sceneName);
+    std::shared_ptr<Engine::SceneLoadOperation> op =
+        IsID ? loader.LoadSceneAsync(sceneID) : loader.LoadSceneAsync(sceneName);
     if (op) {
         Engine::WaitUntil done{[op] { return op->IsDone(); }};
         co_await std::move(done);

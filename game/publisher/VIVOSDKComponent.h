@@ -11,7 +11,9 @@ class VIVOSDKComponent : public VendorSDKComponent {
 public:
     VIVOSDKComponent();
 
-    void VIVOADInit(const std::optional<std::string>& payload, ResultCallback callback) { ADInit(payload, std::move(callback)); }
+    void VIVOADInit(const std::optional<std::string>& payload, ResultCallback callback) {
+        ADInit(payload, std::move(callback));
+    }
     void VIVOGameCenterInit(const std::optional<std::string>& payload, ResultCallback callback) {
         GameCenterInit(payload, std::move(callback));
     }

@@ -31,11 +31,11 @@ public:
     static constexpr int EventInsterVideo = 8;
 
     struct Vendor {
-        int32_t base;                  // 100, 200, ...
-        int32_t channel;               // PlatformMessage channel
-        std::string_view word;         // "OPPO": the word that starts the log lines
-        bool hasLogin;                 // event 7
-        bool hasInsterVideo;           // event 8
+        int32_t base;           // 100, 200, ...
+        int32_t channel;        // PlatformMessage channel
+        std::string_view word;  // "OPPO": the word that starts the log lines
+        bool hasLogin;          // event 7
+        bool hasInsterVideo;    // event 8
     };
 
     explicit VendorSDKComponent(const Vendor& kind) : vendor(kind) {}

@@ -11,14 +11,18 @@ class XiaoMiSDKComponent : public VendorSDKComponent {
 public:
     XiaoMiSDKComponent();
 
-    void XiaoMiADInit(const std::optional<std::string>& payload, ResultCallback callback) { ADInit(payload, std::move(callback)); }
+    void XiaoMiADInit(const std::optional<std::string>& payload, ResultCallback callback) {
+        ADInit(payload, std::move(callback));
+    }
     void XiaoMiGameCenterInit(const std::optional<std::string>& payload, ResultCallback callback) {
         GameCenterInit(payload, std::move(callback));
     }
     void XiaoMiADVideoPlay(const std::optional<std::string>& payload, ResultCallback callback) {
         ADVideoPlay(payload, std::move(callback));
     }
-    void XiaoMiLogin(const std::optional<std::string>& payload, ResultCallback callback) { Login(payload, std::move(callback)); }
+    void XiaoMiLogin(const std::optional<std::string>& payload, ResultCallback callback) {
+        Login(payload, std::move(callback));
+    }
     void XiaoMiCommon(int n) { Common(n); }
 };
 

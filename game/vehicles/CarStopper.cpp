@@ -20,8 +20,7 @@ void CarStopper::OnCreate() {
 }
 
 void CarStopper::Control(float steering, float accel, float brake, float handbrake) {
-    if (Engine::VehicleController* car = carController.Get())
-        car->Move(steering, accel, brake, handbrake);
+    if (Engine::VehicleController* car = carController.Get()) car->Move(steering, accel, brake, handbrake);
     else if (motorbikeControl)
         // A motorbike brakes with its full brake where a car pulls the handbrake.
         motorbikeControl(steering, accel, handbrake > 0.0f ? 1.0f : brake, 0.0f, true);

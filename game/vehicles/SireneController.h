@@ -13,10 +13,10 @@ namespace App::Vehicles::Sirene {
 class SireneController : public Engine::Component {
 public:
     Engine::Handle<Engine::GameObject> light1, light2;
-    float speed = 1.0f;              // per second
+    float speed = 1.0f;  // per second
     float maxLightIntensity = 1.0f;
-    int direction = 1;               // +1 or -1
-    float current = 0.0f;            // 0..1
+    int direction = 1;     // +1 or -1
+    float current = 0.0f;  // 0..1
     std::function<void(Engine::GameObject& light, float intensity)> setIntensity;
 
     float Intensity1() const { return maxLightIntensity * current; }

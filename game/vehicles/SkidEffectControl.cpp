@@ -38,10 +38,8 @@ void SkidEffectControl::SetEffectEnabled(bool value) {
 
 void SkidEffectControl::SetEffectForced(bool value) {
     effectForced = value;
-    if (value)
-        SetEnabled(true);
-    else if (skidActive && !checkTimer.Running())
-        StopEffect();
+    if (value) SetEnabled(true);
+    else if (skidActive && !checkTimer.Running()) StopEffect();
 }
 
 void SkidEffectControl::StartEffect() {

@@ -28,9 +28,9 @@ class VehicleComponents : public Engine::Component {
 public:
     struct CameraViewSetting {
         std::vector<Engine::Handle<Engine::GameObject>> cameraViews;  // the switchable viewpoints
-        float distance = 5.0f;  // m
-        float height = 1.0f;    // m
-        float angle = 20.0f;    // degrees
+        float distance = 5.0f;                                        // m
+        float height = 1.0f;                                          // m
+        float angle = 20.0f;                                          // degrees
     };
 
     VehicleType type = VehicleType::Car;
@@ -41,14 +41,14 @@ public:
     Engine::Handle<Engine::GameObject> passengerDoor;
     Engine::Handle<Engine::GameObject> sitPoint;
     Engine::Handle<Engine::GameObject> passengerSitPoint;
-    Engine::Handle<Engine::GameObject> driver;     // seated now; none when empty
+    Engine::Handle<Engine::GameObject> driver;  // seated now; none when empty
     Engine::Handle<Engine::GameObject> passenger;
     Engine::Handle<Engine::Collider> driverCollider;  // stands for the driver's body
     Engine::Handle<DoorReservator> doorReservator;
     Engine::Handle<DoorReservator> passengerDoorReservator;
     Engine::Handle<AIVehicle> aiVehicle;
     Engine::Handle<Car::CarSounds> carSounds;
-    Engine::Handle<Engine::GameObject> cameraTarget;  // the helicopter camera's mount
+    Engine::Handle<Engine::GameObject> cameraTarget;                                    // the helicopter camera's mount
     Engine::Handle<Engine::GameObject> leftHandle, rightHandle, leftPedal, rightPedal;  // IK goals
     float sittingBlend = 0.0f;
     CameraViewSetting cameraViewSetting;

@@ -87,8 +87,9 @@ TEST(CatalogueTemplates, EveryVehicleEntryResolvesToATemplateWithItsIdAndKind) {
     auto vehicles = App::VehicleTemplatesAsset::Load("catalogues/vehicle_templates.json");
     ASSERT_TRUE(vehicles);
     const std::vector<App::VehicleTemplateEntry>* groups[] = {
-        &vehicles->templates,       &vehicles->bikeTemplates,      &vehicles->superSportTemplates, &vehicles->policeTemplates,
-        &vehicles->taxiTemplates,   &vehicles->ambulanceTemplates, &vehicles->firetruckTemplates};
+        &vehicles->templates,         &vehicles->bikeTemplates, &vehicles->superSportTemplates,
+        &vehicles->policeTemplates,   &vehicles->taxiTemplates, &vehicles->ambulanceTemplates,
+        &vehicles->firetruckTemplates};
     for (const auto* group : groups) {
         EXPECT_FALSE(group->empty()) << "the spawner draws from every group";
         for (const auto& e : *group) {

@@ -30,8 +30,7 @@ TEST(Templates, EveryRegisteredTemplateInstantiatesInTheCityAndRunsTenFramesWith
         x += 4.0f;
     }
     for (int i = 0; i < 10; ++i) world.Tick(1.0f / 60.0f);
-    for (const auto& line : log.Lines())
-        EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, Engine::LogLevel::Error) << line.text;
 }
 
 }  // namespace

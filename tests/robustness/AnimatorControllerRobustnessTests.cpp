@@ -89,7 +89,8 @@ void ExpectSelfConsistent(const AnimatorController& c) {
             for (const TransitionDef& t : s.transitions) transitionOk(t);
         }
         for (const TransitionDef& t : l.anyStateTransitions) transitionOk(t);
-        for (const StateMachineDef& m : l.machines) EXPECT_TRUE(m.defaultState == -1 || In(m.defaultState, l.states.size()));
+        for (const StateMachineDef& m : l.machines)
+            EXPECT_TRUE(m.defaultState == -1 || In(m.defaultState, l.states.size()));
     }
 }
 
@@ -146,7 +147,8 @@ TEST(AnimatorControllerRobustness, DeeplyNestedMachinesAndBlendsAnswerWithoutOve
     // Sub-machines and blend trees are read by recursion; the JSON reader's depth cap bounds it.
     auto machines = [](int depth) {
         std::string s = R"({"layers": [{"name": "L", "states": [{"name": "A"}], "machines": [)";
-        for (int i = 0; i < depth; ++i) s += R"({"name": "M)" + std::to_string(i) + R"(", "states": [{"name": "S"}], "machines": [)";
+        for (int i = 0; i < depth; ++i)
+            s += R"({"name": "M)" + std::to_string(i) + R"(", "states": [{"name": "S"}], "machines": [)";
         for (int i = 0; i < depth; ++i) s += "]}";
         return s + "]}]}";
     };

@@ -36,8 +36,8 @@ std::string ReadAsset(const std::string& relative) {
 }  // namespace
 
 TEST(StringArrayCodecRobustness, DamagedStoredArraysDecodeToNothingOrToStorableEntries) {
-    const std::vector<std::string> entries = {"pistol", "", "Gaß", "中文", "\xF0\x9F\x98\x80 smile", std::string(255, 'x'),
-                                              "a|b|c", "sedan"};
+    const std::vector<std::string> entries = {
+        "pistol", "", "Gaß", "中文", "\xF0\x9F\x98\x80 smile", std::string(255, 'x'), "a|b|c", "sedan"};
     const auto stored = StringArrayCodec::Encode(entries, "guns");
     ASSERT_TRUE(stored);
     ASSERT_EQ(StringArrayCodec::Decode(*stored, "guns"), entries);
@@ -72,9 +72,23 @@ TEST(StringArrayCodecRobustness, DamagedStoredArraysDecodeToNothingOrToStorableE
 
 TEST(StringArrayCodecRobustness, NamedCorruptValues) {
     const char* cases[] = {
-        "", "|", "Aw==", "AwE=|", "AwEC|A", "/////|", "Aw=|", "A===|", "Aw==Aw==|", "====|", "AwH/|abc",
-        "AwE|a", "BAEC|ABC" /* another tag */, "AwEC|A\xF0\x9F", "AwEB|\xF0\x9F\x98\x80" /* ends inside a pair */,
-        "AwEC|\xFF\xFE\xFD", "Aw\n=|",
+        "",
+        "|",
+        "Aw==",
+        "AwE=|",
+        "AwEC|A",
+        "/////|",
+        "Aw=|",
+        "A===|",
+        "Aw==Aw==|",
+        "====|",
+        "AwH/|abc",
+        "AwE|a",
+        "BAEC|ABC" /* another tag */,
+        "AwEC|A\xF0\x9F",
+        "AwEB|\xF0\x9F\x98\x80" /* ends inside a pair */,
+        "AwEC|\xFF\xFE\xFD",
+        "Aw\n=|",
     };
     LogCapture log;
     for (const char* c : cases) {

@@ -137,13 +137,15 @@ TEST(JsonRobustness, NamedHostileTexts) {
         {"512 levels", std::string(512, '[') + std::string(512, ']'), true},
         {"513 levels", std::string(513, '[') + std::string(513, ']'), false},
         {"brackets inside strings do not count", "[\"" + std::string(5000, '[') + "\\\"{\"]", true},
-        {"nested 20k objects", [] {
+        {"nested 20k objects",
+         [] {
              std::string s;
              for (int i = 0; i < 20000; ++i) s += "{\"a\":";
              s += "1";
              s += std::string(20000, '}');
              return s;
-         }(), false},
+         }(),
+         false},
         {"comment", "// x\n{}", false},
         {"NaN literal", "[NaN]", false},
         {"duplicate keys", "{\"a\":1,\"a\":\"two\"}", true},

@@ -8,31 +8,66 @@ namespace Robust {
 namespace {
 
 constexpr std::string_view HugeNumbers[] = {
-    "1e999", "-1e999", "1e-400", "99999999999999999999999999", "-99999999999999999999999999", "2147483648",
-    "-2147483649", "4294967296", "18446744073709551616", "9223372036854775808", "-9223372036854775809",
-    "3.5e38", "-3.5e38", "1e308", "-0", "0.0000000000000000000000000000000000000000000001", "NaN", "Infinity",
-    "340282366920938463463374607431768211456", "1.7976931348623157e308",
+    "1e999",
+    "-1e999",
+    "1e-400",
+    "99999999999999999999999999",
+    "-99999999999999999999999999",
+    "2147483648",
+    "-2147483649",
+    "4294967296",
+    "18446744073709551616",
+    "9223372036854775808",
+    "-9223372036854775809",
+    "3.5e38",
+    "-3.5e38",
+    "1e308",
+    "-0",
+    "0.0000000000000000000000000000000000000000000001",
+    "NaN",
+    "Infinity",
+    "340282366920938463463374607431768211456",
+    "1.7976931348623157e308",
 };
 
 constexpr std::string_view BadUtf8[] = {
-    "\xC3",                // a lead byte without its continuation
-    "\xFF",                // never valid
-    "\xFE\xFE",            // never valid
-    "\x80",                // a lone continuation byte
-    "\xC0\xAF",            // overlong '/'
-    "\xE0\x80\xAF",        // overlong, three bytes
-    "\xED\xA0\x80",        // an encoded UTF-16 surrogate
-    "\xF4\x90\x80\x80",    // above U+10FFFF
-    "\xF0\x9F\x98",        // a four-byte sequence cut short
+    "\xC3",                     // a lead byte without its continuation
+    "\xFF",                     // never valid
+    "\xFE\xFE",                 // never valid
+    "\x80",                     // a lone continuation byte
+    "\xC0\xAF",                 // overlong '/'
+    "\xE0\x80\xAF",             // overlong, three bytes
+    "\xED\xA0\x80",             // an encoded UTF-16 surrogate
+    "\xF4\x90\x80\x80",         // above U+10FFFF
+    "\xF0\x9F\x98",             // a four-byte sequence cut short
     std::string_view("\0", 1),  // an embedded NUL
-    "\\ud800",             // a JSON escape of a lone surrogate
-    "\\uDFFF\\uD800",      // surrogates in the wrong order
+    "\\ud800",                  // a JSON escape of a lone surrogate
+    "\\uDFFF\\uD800",           // surrogates in the wrong order
 };
 
 constexpr std::string_view Tokens[] = {
-    "null", "true", "false", "0", "-1", "1e999", "2147483648", "-2147483649", "3.5e38", "0.5", "\"\"", "\"x\"",
-    "\"\\u0000\"", "[]", "{}", "[null]", "{\"\":null}", "[[[[[[[[1]]]]]]]]", "\"Key:Space\"", "\"-Pad:LeftX\"",
-    "\"\xF0\x9F\x98\x80\"", "18446744073709551615",
+    "null",
+    "true",
+    "false",
+    "0",
+    "-1",
+    "1e999",
+    "2147483648",
+    "-2147483649",
+    "3.5e38",
+    "0.5",
+    "\"\"",
+    "\"x\"",
+    "\"\\u0000\"",
+    "[]",
+    "{}",
+    "[null]",
+    "{\"\":null}",
+    "[[[[[[[[1]]]]]]]]",
+    "\"Key:Space\"",
+    "\"-Pad:LeftX\"",
+    "\"\xF0\x9F\x98\x80\"",
+    "18446744073709551615",
 };
 
 bool IsTokenChar(char c) {
@@ -114,9 +149,7 @@ std::string Mutator::Apply(std::string_view input, Mutation m) {
                 s[at] = static_cast<char>(s[at] ^ static_cast<char>(1u << random.Range(0, 8)));
             }
             break;
-        case Mutation::Truncate:
-            s.resize(pos());
-            break;
+        case Mutation::Truncate: s.resize(pos()); break;
         case Mutation::InsertBytes: {
             std::string bytes;
             const int count = random.Range(1, 9);
@@ -171,8 +204,7 @@ std::string Mutator::Apply(std::string_view input, Mutation m) {
             if (FindScalar(s, random, b, e)) s.replace(b, e - b, token);
             break;
         }
-        case Mutation::Count:
-            break;
+        case Mutation::Count: break;
     }
     return s;
 }
@@ -195,9 +227,11 @@ std::vector<uint8_t> Mutator::MutateBytes(const std::vector<uint8_t>& input, int
         const auto m = static_cast<Mutation>(random.Range(0, static_cast<int>(Mutation::Count)));
         const int n = static_cast<int>(b.size());
         if (m == Mutation::HugeNumber && n >= 4) {
-            static constexpr uint32_t Words[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x7F800000u /* +inf */,
-                                                 0x7FC00000u /* NaN */, 0xFF800000u /* -inf */, 0x00010000u,
-                                                 0x0000FFFFu, 0x00000000u, 0x7F7FFFFFu /* FLT_MAX */};
+            static constexpr uint32_t Words[] = {0xFFFFFFFFu,           0x7FFFFFFFu,
+                                                 0x80000000u,           0x7F800000u /* +inf */,
+                                                 0x7FC00000u /* NaN */, 0xFF800000u /* -inf */,
+                                                 0x00010000u,           0x0000FFFFu,
+                                                 0x00000000u,           0x7F7FFFFFu /* FLT_MAX */};
             const uint32_t w = Words[random.Range(0, static_cast<int>(std::size(Words)))];
             const size_t at = static_cast<size_t>(random.Range(0, n / 4)) * 4;
             std::memcpy(b.data() + at, &w, 4);

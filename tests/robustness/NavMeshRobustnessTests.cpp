@@ -185,13 +185,15 @@ TEST(NavMeshFileRobustness, NamedDamagedFiles) {
         {"a NaN cell size", withWord(8 + 4 + 8 + 16, 0x7FC00000u)},
         {"tiles across past int", withWord(8 + 4 + 8 + 40 + 24, 0x7FFFFFFFu)},
         {"negative tiles down", withWord(8 + 4 + 8 + 40 + 28, 0x80000000u)},
-        {"zeroed payload", [&] {
+        {"zeroed payload",
+         [&] {
              std::vector<uint8_t> b = sample;
              std::fill(b.begin() + HeaderBytes, b.end(), 0);
              Reseal(b);
              return b;
          }()},
-        {"payload twice", [&] {
+        {"payload twice",
+         [&] {
              std::vector<uint8_t> b = sample;
              b.insert(b.end(), sample.begin() + HeaderBytes, sample.end());
              Reseal(b);
@@ -305,59 +307,75 @@ TEST(NavMeshFileRobustness, EachKindOfTileDamageIsRefusedByItsCheck) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a detail mesh with no triangles", [&](auto& b) {
-             (reinterpret_cast<dtPolyDetail*>(b.data() + details) + pi)->triCount = 0;
-         }, "has no detail triangles"},
-        {"detail triangles that mark no outline edge", [&](auto& b) {
+        {"a detail mesh with no triangles",
+         [&](auto& b) { (reinterpret_cast<dtPolyDetail*>(b.data() + details) + pi)->triCount = 0; },
+         "has no detail triangles"},
+        {"detail triangles that mark no outline edge",
+         [&](auto& b) {
              const auto* d = reinterpret_cast<const dtPolyDetail*>(b.data() + details) + pi;
              for (int t = 0; t < d->triCount; ++t) b[detailTris + (d->triBase + t) * 4 + 3] = 0;
-         }, "marks none of its outline"},
-        {"a vertex at -5e37", [&](auto& b) {
+         },
+         "marks none of its outline"},
+        {"a vertex at -5e37",
+         [&](auto& b) {
              const float far = -5e37f;
              std::memcpy(b.data() + verts + 4, &far, 4);
-         }, "a vertex lies outside its tile"},
-        {"a polygon wound the wrong way", [&](auto& b) {
+         },
+         "a vertex lies outside its tile"},
+        {"a polygon wound the wrong way",
+         [&](auto& b) {
              dtPoly* p = poly(b, pi);
              std::reverse(p->verts, p->verts + p->vertCount);
-         }, "is not convex"},
-        {"a polygon that is its own neighbour", [&](auto& b) { poly(b, pi)->neis[innerEdge] = static_cast<unsigned short>(pi + 1); },
+         },
+         "is not convex"},
+        {"a polygon that is its own neighbour",
+         [&](auto& b) { poly(b, pi)->neis[innerEdge] = static_cast<unsigned short>(pi + 1); },
          "names a neighbour that does not exist"},
-        {"a neighbour that does not share the edge", [&](auto& b) {
+        {"a neighbour that does not share the edge",
+         [&](auto& b) {
              // Another polygon of the tile than itself and its true neighbour.
              dtPoly* p = poly(b, pi);
              int other = 0;
              while (other == pi || other + 1 == p->neis[innerEdge]) ++other;
              p->neis[innerEdge] = static_cast<unsigned short>(other + 1);
-         }, "does not share its edge"},
+         },
+         "does not share its edge"},
         {"a portal on an inner edge", [&](auto& b) { poly(b, pi)->neis[innerEdge] = DT_EXT_LINK | 0; },
          "portal edge is not on its tile side"},
-        {"a tile where no layer is", [&](auto& b) {
-             reinterpret_cast<dtMeshHeader*>(b.data() + tile)->layer = 7;
-         }, "no voxel layer at its place"},
-        {"two layers at one place", [&](auto& b) {
+        {"a tile where no layer is", [&](auto& b) { reinterpret_cast<dtMeshHeader*>(b.data() + tile)->layer = 7; },
+         "no voxel layer at its place"},
+        {"two layers at one place",
+         [&](auto& b) {
              std::copy(sample.begin() + blobs.layers[0], sample.begin() + blobs.layers[0] + (cells - layer) + 3 * n,
                        b.begin() + blobs.layers[1]);
-         }, "a second layer at the same place"},
+         },
+         "a second layer at the same place"},
         {"a layer cell connected one way", [&](auto& b) { b[cells + 2 * n + connected + 1] &= ~0x1; },
          "does not connect back"},
         {"an empty layer cell with connections", [&](auto& b) { b[cells + n + connected] = 0; },
          "an empty cell has connections"},
         {"a layer cell far above its layer", [&](auto& b) { b[cells + connected] = 250; },
          "a cell lies above the layer"},
-        {"a layer moved off its tile", [&](auto& b) {
+        {"a layer moved off its tile",
+         [&](auto& b) {
              float x = 0.0f;
              std::memcpy(&x, b.data() + layer + offsetof(dtTileCacheLayerHeader, bmin), 4);
              x += 3.0f;
              std::memcpy(b.data() + layer + offsetof(dtTileCacheLayerHeader, bmin), &x, 4);
-         }, "its bounds are not those of its tile"},
-        {"a cell size of 7e-11", [&](auto& b) {
+         },
+         "its bounds are not those of its tile"},
+        {"a cell size of 7e-11",
+         [&](auto& b) {
              const float tiny = 7e-11f;
              std::memcpy(b.data() + 8 + 4 + 8 + 16, &tiny, 4);
-         }, "the bake settings are out of range"},
-        {"bounds far wider than the tiles", [&](auto& b) {
+         },
+         "the bake settings are out of range"},
+        {"bounds far wider than the tiles",
+         [&](auto& b) {
              const float wide = 1e6f;
              std::memcpy(b.data() + 8 + 4 + 8 + 40 + 12, &wide, 4);
-         }, "the tile grid does not cover the mesh bounds"},
+         },
+         "the tile grid does not cover the mesh bounds"},
     };
     LogCapture log;
     ASSERT_TRUE(NavMesh::LoadFromMemory(sample));
@@ -394,21 +412,26 @@ TEST(NavMeshFileRobustness, BakesOfManyShapesLoadAgain) {
     city.cellHeight = 0.2f;
     city.tileSize = 96;
     const Case cases[] = {
-        {"stairs and a landing", {}, [](NavBuildGeometry& g) {
+        {"stairs and a landing",
+         {},
+         [](NavBuildGeometry& g) {
              g.AddQuad(-8.0f, -8.0f, 8.0f, 8.0f, 0.0f, 0);
              for (int s = 0; s < 8; ++s)
                  g.AddBox({-2.0f, 0.0f, -6.0f + s * 0.5f}, {2.0f, 0.2f * (s + 1), -5.5f + s * 0.5f});
              g.AddBox({-2.0f, 0.0f, -2.0f}, {2.0f, 1.6f, 2.0f});
          }},
-        {"a ramp onto a bridge over a road", fine, [](NavBuildGeometry& g) {
+        {"a ramp onto a bridge over a road", fine,
+         [](NavBuildGeometry& g) {
              g.AddQuad(-6.0f, -6.0f, 6.0f, 6.0f, 0.0f, 3);
              g.AddQuad(-6.0f, -1.0f, 6.0f, 1.0f, 3.0f, 0);
              g.AddQuad(6.0f, -1.0f, 9.0f, 1.0f, 0.0f, 0);
          }},
-        {"three floors of one building", coarse, [](NavBuildGeometry& g) {
+        {"three floors of one building", coarse,
+         [](NavBuildGeometry& g) {
              for (int f = 0; f < 3; ++f) g.AddQuad(-10.0f, -10.0f, 10.0f, 10.0f, 3.0f * f, f == 1 ? 3 : 0);
          }},
-        {"kerbs and blocks like the city", city, [](NavBuildGeometry& g) {
+        {"kerbs and blocks like the city", city,
+         [](NavBuildGeometry& g) {
              g.AddQuad(-40.0f, -40.0f, 40.0f, 40.0f, 0.0f, 3);
              for (int x = -1; x <= 1; ++x)
                  for (int z = -1; z <= 1; ++z) {

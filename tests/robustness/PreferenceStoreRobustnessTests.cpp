@@ -61,7 +61,8 @@ Sample MakeSample(const std::string& dir) {
         s.SetInt("money", 1500);
         s.SetFloat("volume", 0.75f);
         s.SetString("name", "Gaß 中文 \xF0\x9F\x98\x80");
-        for (int i = 0; i < 60; ++i) s.SetString("gun" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)));
+        for (int i = 0; i < 60; ++i)
+            s.SetString("gun" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)));
         EXPECT_GT(s.Commit(), 0);
     }
     Sample out{ReadAll(path), ReadAll(path + ".bak")};

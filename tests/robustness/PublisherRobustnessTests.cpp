@@ -14,8 +14,8 @@
 #include "game/publisher/CommonSDKHelper.h"
 #include "game/publisher/DesktopStorePeer.h"
 #include "game/publisher/GameEntry.h"
-#include "game/publisher/PlatformMessage.h"
 #include "game/publisher/OPPOSDKComponent.h"
+#include "game/publisher/PlatformMessage.h"
 #include "game/publisher/VIVOSDKComponent.h"
 
 #include <gtest/gtest.h>

@@ -121,7 +121,8 @@ void BM_TenBodiesFallingInTheCity(benchmark::State& state) {
     LoadCity(without);
     // Around the hero's start on the street, a metre and a half apart.
     Vec3 start(0.0f);
-    if (Engine::GameObject* marker = with.FindWithTag(App::Tags::PlayerInitPosition)) start = marker->GetTransform().Position();
+    if (Engine::GameObject* marker = with.FindWithTag(App::Tags::PlayerInitPosition))
+        start = marker->GetTransform().Position();
     std::vector<Vec3> at;
     std::vector<App::Player::RagdollHelper*> people;
     for (int i = 0; i < 10; ++i) {
@@ -143,7 +144,8 @@ void BM_TenAnimatedHumanoidsInTheCity(benchmark::State& state) {
     LoadCity(with);
     LoadCity(without);
     Vec3 start(0.0f);
-    if (Engine::GameObject* marker = with.FindWithTag(App::Tags::PlayerInitPosition)) start = marker->GetTransform().Position();
+    if (Engine::GameObject* marker = with.FindWithTag(App::Tags::PlayerInitPosition))
+        start = marker->GetTransform().Position();
     for (int i = 0; i < 10; ++i) {
         const Vec3 at = start + Vec3(-3.0f + 1.5f * (i % 5), 0.1f, 2.0f + 3.0f * (i / 5));
         AddPerson(with, at, i);

@@ -49,7 +49,8 @@ void CarDriver::ClearBeforeRun() {
     doorEventBugFix.Clear();
 }
 
-bool CarDriver::SamePlacement(const Engine::Vec3& a, const Engine::Quat& qa, const Engine::Vec3& b, const Engine::Quat& qb) {
+bool CarDriver::SamePlacement(const Engine::Vec3& a, const Engine::Quat& qa, const Engine::Vec3& b,
+                              const Engine::Quat& qb) {
     const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y), dz = double(a.z) - double(b.z);
     // A few float steps at this distance from the origin: what a parented transform's round trip loses.
     const double reach = std::max({std::fabs(double(b.x)), std::fabs(double(b.y)), std::fabs(double(b.z)), 1.0});
@@ -74,7 +75,8 @@ void CarDriver::TurnDoor(float angle, float degreesPerSecond, float dt) {
     Engine::GameObject* d = DoorOfSeat();
     if (!d) return;
     const Engine::Quat target = Engine::EulerToQuat({0.0f, angle, 0.0f});
-    d->GetTransform().SetLocalRotation(Engine::RotateTowards(d->GetTransform().LocalRotation(), target, degreesPerSecond * dt));
+    d->GetTransform().SetLocalRotation(
+        Engine::RotateTowards(d->GetTransform().LocalRotation(), target, degreesPerSecond * dt));
 }
 
 void CarDriver::SeatBookkeeping() {
@@ -157,12 +159,9 @@ void CarDriver::OnCloseDoor() {
 }
 
 void CarDriver::OnMessage(std::string_view name, const Engine::MessageValue& value) {
-    if (name == "OnOpenDoor")
-        OnOpenDoor();
-    else if (name == "OnCloseDoor")
-        OnCloseDoor();
-    else
-        AbstractVehicleDriver::OnMessage(name, value);
+    if (name == "OnOpenDoor") OnOpenDoor();
+    else if (name == "OnCloseDoor") OnCloseDoor();
+    else AbstractVehicleDriver::OnMessage(name, value);
 }
 
 }  // namespace App::Player

@@ -20,9 +20,9 @@ namespace App::Player {
 
 class CarDriver : public AbstractVehicleDriver {
 public:
-    static constexpr float SlideSpeed = 3.0f;      // m/s
+    static constexpr float SlideSpeed = 3.0f;        // m/s
     static constexpr float SlideTurnSpeed = 250.0f;  // deg/s
-    static constexpr float DoorOpenAngle = 45.0f;  // deg; the passenger door opens the other way
+    static constexpr float DoorOpenAngle = 45.0f;    // deg; the passenger door opens the other way
 
     Util::AnimatorEventBugFix doorEventBugFix{3};  // 0 close from inside, 1 close from outside, 2 open
 
@@ -39,7 +39,8 @@ public:
     void OnCloseDoor();
 
     // Position and rotation equal, as the approach decides it.
-    static bool SamePlacement(const Engine::Vec3& a, const Engine::Quat& qa, const Engine::Vec3& b, const Engine::Quat& qb);
+    static bool SamePlacement(const Engine::Vec3& a, const Engine::Quat& qa, const Engine::Vec3& b,
+                              const Engine::Quat& qb);
 
 private:
     // Slides the character toward `target` at the stated speeds; true once it stands there.

@@ -23,13 +23,14 @@ void Explosion::Detonate() {
     const float r = std::max(0.01f, radius);
     const Engine::Vec3 centre = GetTransform().Position();
     auto& physics = GetWorld().GetOrAddSystem<Engine::PhysicsWorld>();
-    const std::vector<Engine::Collider*> reached = physics.OverlapSphere(centre, r, Engine::AllLayers,
-                                                                         Engine::QueryTriggers::Ignore);
+    const std::vector<Engine::Collider*> reached =
+        physics.OverlapSphere(centre, r, Engine::AllLayers, Engine::QueryTriggers::Ignore);
     std::unordered_set<const void*> seen;
     std::vector<Engine::Handle<Util::Health>> healths;
     for (Engine::Collider* c : reached) {
         if (!DoDamageCheck(c->Owner().Root())) continue;
-        if (Engine::Rigidbody* body = c->AttachedRigidbody(); body && !body->IsKinematic() && seen.insert(body).second) {
+        if (Engine::Rigidbody* body = c->AttachedRigidbody();
+            body && !body->IsKinematic() && seen.insert(body).second) {
             body->AddExplosionForce(force, centre, r, upwardsModifier, Engine::ForceMode::Impulse);
             ++lastBodiesPushed;
         }

@@ -23,11 +23,11 @@ public:
 
     void Detonate();
 
-    float radius = 6.0f;         // m, > 0
-    float force = 900.0f;        // N·s at the centre (impulse), falling to 0 at the radius
+    float radius = 6.0f;           // m, > 0
+    float force = 900.0f;          // N·s at the centre (impulse), falling to 0 at the radius
     float upwardsModifier = 1.0f;  // m the push's origin is lowered, so bodies lift
-    float damage = 300.0f;       // health at the centre
-    float lifeTime = 2.5f;       // s until the blast (its flash and smoke) returns to its pool
+    float damage = 300.0f;         // health at the centre
+    float lifeTime = 2.5f;         // s until the blast (its flash and smoke) returns to its pool
     int32_t lastBodiesPushed = 0;
     int32_t lastHealthsHit = 0;
 

@@ -16,7 +16,7 @@ public:
     void OnMessage(std::string_view name, const Engine::MessageValue& value) override;
 
     Engine::TemplateRef blastTemplate;
-    Engine::Vec3 offset{0.0f, 0.5f, 0.0f};  // m above the prop's origin
+    Engine::Vec3 offset{0.0f, 0.5f, 0.0f};           // m above the prop's origin
     Engine::Handle<Engine::GameObject> intactModel;  // hidden when it blows up
     Engine::Handle<Engine::GameObject> wreckModel;   // shown when it blows up
     int explosions = 0;

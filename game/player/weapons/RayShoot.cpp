@@ -43,7 +43,8 @@ void RayShoot::Fire() {
     const Engine::GameObject* shooter = Owner.Get();
     if (lastHit && shooter && &hit.collider->Owner().Root() == shooter) {
         lastHit = false;
-        for (const Engine::RaycastHit& h : physics.RaycastAll(origin, forward, Range, ShotMask(), Engine::QueryTriggers::Ignore))
+        for (const Engine::RaycastHit& h :
+             physics.RaycastAll(origin, forward, Range, ShotMask(), Engine::QueryTriggers::Ignore))
             if (&h.collider->Owner().Root() != shooter) {
                 hit = h;
                 lastHit = true;

@@ -36,10 +36,10 @@ public:
 
     float Range = 10000.0f;  // m
     Engine::Vec3 AimPoint{0.0f};
-    Engine::TemplateRef Explosion;  // effect when no scheme applies
+    Engine::TemplateRef Explosion;                                       // effect when no scheme applies
     const App::Weapons::ProjectileImpactScheme* impactScheme = nullptr;  // shared asset, outlives the shot
-    float LifeTime = 1.0f;        // s until the shot returns to its pool
-    float impactLifeTime = 1.0f;  // s until an impact effect returns to its pool
+    float LifeTime = 1.0f;                                               // s until the shot returns to its pool
+    float impactLifeTime = 1.0f;                                         // s until an impact effect returns to its pool
     Engine::Handle<App::Weapons::ShotTrail> Trail;
     bool lastHit = false;  // the last Fire hit a collider
 

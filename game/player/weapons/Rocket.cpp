@@ -40,8 +40,8 @@ void Rocket::OnPhysicsStep() {
         auto& physics = GetWorld().GetOrAddSystem<Engine::PhysicsWorld>();
         const Engine::GameObject* shooter = Owner.Get();
         Engine::GameObject& self = Engine::Component::Owner();
-        for (const Engine::RaycastHit& hit :
-             physics.RaycastAll(lastPosition, travel / length, length, RayShoot::ShotMask(), Engine::QueryTriggers::Ignore)) {
+        for (const Engine::RaycastHit& hit : physics.RaycastAll(lastPosition, travel / length, length,
+                                                                RayShoot::ShotMask(), Engine::QueryTriggers::Ignore)) {
             Engine::GameObject& root = hit.collider->Owner().Root();
             if (hit.collider->Owner().IsChildOf(self)) continue;
             if (shooter && &root == shooter) continue;

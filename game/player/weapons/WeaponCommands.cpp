@@ -26,40 +26,44 @@ ShotController* HeroShots(Engine::World& world) {
 }  // namespace
 
 void RegisterWeaponCommands() {
-    Engine::Console::Register(
-        {"fire", "[AT...]",
-         "pulls the trigger of the hero's drawn gun once, at the crosshair's target, an object (NAME) or a point (X Y Z)",
-         [](Engine::ConsoleCall& c) {
-             ShotController* shots = HeroShots(c.world);
-             if (!shots) return c.Fail("there is no hero with guns in this scene");
-             Weapons::IWeapon* weapon = shots->GetWeapon();
-             if (shots->gunType == GunType::Unknown || !weapon)
-                 return c.Fail("the hero holds no gun (the switch-weapon button selects one)");
-             if (!shots->Running()) return c.Fail(fmt::format("the hero's {} is not drawn", weapon->GetGunName()));
-             if (c.Count() == 2 || c.Count() > 3) return c.Fail("give NAME or X Y Z");
-             Engine::GameObject* target = shots->virtualTarget.Get();
-             if (c.Count() > 0 && !target) return c.Fail("there is no virtual target to aim with in this scene");
-             if (c.Count() == 1) {
-                 Engine::GameObject* o = c.Object(0);
-                 if (!o) return false;
-                 Engine::Vec3 at = o->GetTransform().Position() + Engine::WorldUp();
-                 if (auto* health = o->GetComponent<Util::Health>())
-                     if (Engine::GameObject* bone = health->GetTargetBone(); bone && bone != o)
-                         at = bone->GetTransform().Position();
-                 target->GetTransform().SetPosition(at);
-             } else if (c.Count() == 3) {
-                 Engine::Vec3 p(0.0f);
-                 if (!c.Float(0, "X", p.x) || !c.Float(1, "Y", p.y) || !c.Float(2, "Z", p.z)) return false;
-                 target->GetTransform().SetPosition(p);
-             }
-             const int before = shots->shots;
-             // A press this frame: a semi-automatic gun fires too.
-             shots->Control(true, true);
-             const bool fired = shots->shots != before;
-             c.Print(fmt::format("{} {}, ammo {}, reserve {}", weapon->GetGunName(), fired ? "fired" : "did not fire",
-                                 weapon->GetAmmo(), weapon->GetAmmoReserve()));
-             return true;
-         }});
+    Engine::Console::Register({"fire", "[AT...]",
+                               "pulls the trigger of the hero's drawn gun once, at the crosshair's target, an object "
+                               "(NAME) or a point (X Y Z)",
+                               [](Engine::ConsoleCall& c) {
+                                   ShotController* shots = HeroShots(c.world);
+                                   if (!shots) return c.Fail("there is no hero with guns in this scene");
+                                   Weapons::IWeapon* weapon = shots->GetWeapon();
+                                   if (shots->gunType == GunType::Unknown || !weapon)
+                                       return c.Fail("the hero holds no gun (the switch-weapon button selects one)");
+                                   if (!shots->Running())
+                                       return c.Fail(fmt::format("the hero's {} is not drawn", weapon->GetGunName()));
+                                   if (c.Count() == 2 || c.Count() > 3) return c.Fail("give NAME or X Y Z");
+                                   Engine::GameObject* target = shots->virtualTarget.Get();
+                                   if (c.Count() > 0 && !target)
+                                       return c.Fail("there is no virtual target to aim with in this scene");
+                                   if (c.Count() == 1) {
+                                       Engine::GameObject* o = c.Object(0);
+                                       if (!o) return false;
+                                       Engine::Vec3 at = o->GetTransform().Position() + Engine::WorldUp();
+                                       if (auto* health = o->GetComponent<Util::Health>())
+                                           if (Engine::GameObject* bone = health->GetTargetBone(); bone && bone != o)
+                                               at = bone->GetTransform().Position();
+                                       target->GetTransform().SetPosition(at);
+                                   } else if (c.Count() == 3) {
+                                       Engine::Vec3 p(0.0f);
+                                       if (!c.Float(0, "X", p.x) || !c.Float(1, "Y", p.y) || !c.Float(2, "Z", p.z))
+                                           return false;
+                                       target->GetTransform().SetPosition(p);
+                                   }
+                                   const int before = shots->shots;
+                                   // A press this frame: a semi-automatic gun fires too.
+                                   shots->Control(true, true);
+                                   const bool fired = shots->shots != before;
+                                   c.Print(fmt::format("{} {}, ammo {}, reserve {}", weapon->GetGunName(),
+                                                       fired ? "fired" : "did not fire", weapon->GetAmmo(),
+                                                       weapon->GetAmmoReserve()));
+                                   return true;
+                               }});
 
     Engine::RegisterStateDump("hero/weapon", [](Engine::World& world, Engine::StateDumpSink& out) {
         ShotController* shots = HeroShots(world);

@@ -7,9 +7,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -122,7 +122,8 @@ void WeaponLauncher::Shoot() {
     if (Shell.IsSet()) {
         Engine::GameObject* port = &Engine::Component::Owner();
         if (!ShellOuter.empty()) {
-            const size_t at = static_cast<size_t>(std::clamp(currentOuter, 0, static_cast<int32_t>(ShellOuter.size()) - 1));
+            const size_t at =
+                static_cast<size_t>(std::clamp(currentOuter, 0, static_cast<int32_t>(ShellOuter.size()) - 1));
             if (Engine::GameObject* o = ShellOuter[at].Get()) port = o;
         }
         if (Engine::GameObject* shell = App::Spawn::Pooling::TemplatePool::Take(pool, world, Shell)) {

@@ -75,7 +75,7 @@ public:
     int32_t Ammo = 10;
     int32_t AmmoMax = 10;
     bool InfinityAmmo = false;
-    float ReloadTime = 1.0f;      // s, > 0 (clamped to 0.001)
+    float ReloadTime = 1.0f;  // s, > 0 (clamped to 0.001)
     bool ShowHUD = true;
     int32_t MaxAimRange = 10000;  // m
     bool ShowCrosshair = false;

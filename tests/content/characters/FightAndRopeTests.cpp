@@ -1,18 +1,18 @@
 // The hero's fists, kicks and rope, with the real rig, clips and controller, in the hero yard.
-#include "content/characters/CharacterDef.h"
 #include "HeroYard.h"
+#include "content/characters/CharacterDef.h"
 
 #include "game/core/AttackZone.h"
 #include "game/core/GunType.h"
 #include "game/core/Health.h"
-#include "game/player/ShotController.h"
-#include "game/vehicles/VehicleComponents.h"
-#include "game/vehicles/VehicleType.h"
 #include "game/player/ClimbController.h"
 #include "game/player/FightController.h"
 #include "game/player/PlayerAnimatorHandler.h"
 #include "game/player/RagdollHelper.h"
 #include "game/player/RopeController.h"
+#include "game/player/ShotController.h"
+#include "game/vehicles/VehicleComponents.h"
+#include "game/vehicles/VehicleType.h"
 
 #include "engine/audio/PlaceholderClips.h"
 #include "engine/physics/Collider.h"
@@ -103,8 +103,7 @@ TEST(FightStance, EndsTwoSecondsAfterTheLastAttack) {
         bool fighting;
     };
     // A hold of 0 enters the stance by Run alone (no punch): the 2 s count from there.
-    const std::vector<Case> cases = {{0.0f, 1.9f, true}, {0.0f, 2.1f, false},
-                                     {1.0f, 2.0f, true}, {1.0f, 3.0f, false}};
+    const std::vector<Case> cases = {{0.0f, 1.9f, true}, {0.0f, 2.1f, false}, {1.0f, 2.0f, true}, {1.0f, 3.0f, false}};
     for (const Case& c : cases) {
         Arena a;
         ASSERT_TRUE(a.fight && a.handler);
@@ -238,11 +237,8 @@ TEST(RopeSpeed, CurveFrom50To8AndConstantWhenNear) {
     // Figures of the curve: t grows by 7 / distance per second, so a far pull stays fast until close.
     const std::vector<Case> cases = {
         {5.0f, 8.0f, 1.0f, 8.0f},  // near: 8 m/s all the way
-        {6.9f, 8.0f, 3.0f, 8.0f},
-        {20.0f, 49.71f, 7.0f, 42.61f},
-        {20.0f, 49.71f, 1.0f, 21.71f},
-        {40.0f, 49.85f, 20.0f, 45.46f},
-        {40.0f, 49.85f, 1.0f, 11.94f},
+        {6.9f, 8.0f, 3.0f, 8.0f},       {20.0f, 49.71f, 7.0f, 42.61f}, {20.0f, 49.71f, 1.0f, 21.71f},
+        {40.0f, 49.85f, 20.0f, 45.46f}, {40.0f, 49.85f, 1.0f, 11.94f},
     };
     for (const Case& c : cases) {
         float t = 0.0f, d = c.start, first = -1.0f, at = -1.0f;
@@ -303,8 +299,9 @@ TEST(Rope, APullToTheFloorEndsInTheRoll) {
     Arena a;
     auto* body = a.hero->GetComponent<Engine::Rigidbody>();
     Engine::RaycastHit hit;
-    ASSERT_TRUE(a.world.GetOrAddSystem<Engine::PhysicsWorld>().Raycast(
-        a.Position() + Vec3(0.0f, 1.6f, 0.0f), Vec3(0.0f, -1.6f, 9.0f), hit, 100.0f, App::Layers::Mask(App::Layers::Ground)));
+    ASSERT_TRUE(a.world.GetOrAddSystem<Engine::PhysicsWorld>().Raycast(a.Position() + Vec3(0.0f, 1.6f, 0.0f),
+                                                                       Vec3(0.0f, -1.6f, 9.0f), hit, 100.0f,
+                                                                       App::Layers::Mask(App::Layers::Ground)));
     a.rope->Run(hit);
     int frames = 0;
     for (; frames < 200 && a.rope->Running(); ++frames) a.Tick();

@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
         auto& box = car.AddComponent<Engine::BoxCollider>();
         box.SetSize({4.2f, 1.3f, 1.8f});
         box.SetCenter({0.0f, 0.0f, 0.0f});
-        auto& look = car.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Box, Engine::Material::Colored(0.7f, 0.12f, 0.1f));
+        auto& look = car.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Box,
+                                                            Engine::Material::Colored(0.7f, 0.12f, 0.1f));
         look.localScale = {4.2f, 1.3f, 1.8f};
         auto* health = &car.AddComponent<App::Util::Health>();
         health->maxHealth = 1000.0f;
@@ -133,12 +134,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 20; ++i) Tick(y, false, false);
         auto* rope = y.hero->GetComponent<App::Player::RopeController>();
         Engine::RaycastHit hit;
-        y.world.GetOrAddSystem<Engine::PhysicsWorld>().Raycast(y.Position() + Vec3(0.0f, 1.6f, 0.0f), Vec3(0.0f, 0.15f, -1.0f),
-                                                               hit, 100.0f, App::Layers::Mask(App::Layers::Climbable));
+        y.world.GetOrAddSystem<Engine::PhysicsWorld>().Raycast(y.Position() + Vec3(0.0f, 1.6f, 0.0f),
+                                                               Vec3(0.0f, 0.15f, -1.0f), hit, 100.0f,
+                                                               App::Layers::Mask(App::Layers::Climbable));
         if (rope && hit.collider) rope->Run(hit);
         for (int i = 0; i < 18; ++i) Tick(y, false, false);
-        std::printf("rope: running %d, %.1f m/s, %.1f m to go\n", rope && rope->Running(), rope ? rope->CurrentSpeed() : 0.0f,
-                    rope ? rope->distance : 0.0f);
+        std::printf("rope: running %d, %.1f m/s, %.1f m to go\n", rope && rope->Running(),
+                    rope ? rope->CurrentSpeed() : 0.0f, rope ? rope->distance : 0.0f);
         side(y);
         shot(y, "rope.png");
     }

@@ -71,12 +71,13 @@ TEST(HeroFeel, AKerbIsWalkedUpAndDownAtAnySpeedWithoutAHopOrAStall) {
         float push;
         bool up;
     };
-    const Case cases[] = {{"walk up", 0.5f, true},   {"run up", 0.77f, true},   {"sprint up", 1.0f, true},
+    const Case cases[] = {{"walk up", 0.5f, true},    {"run up", 0.77f, true},    {"sprint up", 1.0f, true},
                           {"walk down", 0.5f, false}, {"run down", 0.77f, false}, {"sprint down", 1.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Up: from the road towards the kerb's face; down: from the slab off its face.
-        Yard y(Vec3(0.0f, c.up ? 0.0f : KerbHeight, c.up ? KerbStart - 10.0f : KerbStart + 10.0f), c.up ? 0.0f : 180.0f);
+        Yard y(Vec3(0.0f, c.up ? 0.0f : KerbHeight, c.up ? KerbStart - 10.0f : KerbStart + 10.0f),
+               c.up ? 0.0f : 180.0f);
         ASSERT_NE(y.hero, nullptr);
         for (int i = 0; i < 60; ++i) y.Frame(c.push);
         const float cruise = y.Speed();
@@ -148,7 +149,8 @@ TEST(HeroFeel, LedgesUpToTheStepHeightAreWalkedUpAndTallerOnesStopHimWithoutALif
             const float past = (p.z - KerbStart) * dir;  // m beyond the face
             EXPECT_LE(p.y, ceiling) << "lifted, step " << step << ", " << past << " m past the face";
             EXPECT_GE(p.y, -0.01f) << "sank, step " << step;
-            EXPECT_TRUE(y.locomotion->Grounded()) << "left the ground, step " << step << ", " << past << " m past the face";
+            EXPECT_TRUE(y.locomotion->Grounded())
+                << "left the ground, step " << step << ", " << past << " m past the face";
             if (steps) {
                 if (past > 3.0f) break;
                 EXPECT_GE(y.Speed(), 0.75f * cruise) << "stalled, step " << step << ", " << past << " m past the face";
@@ -202,7 +204,8 @@ TEST(HeroFeel, BackedAgainstAWallTheCameraStaysOutOfItAndHidesTheHeroWhenItComes
     };
     // The camera looks down 15 degrees from 5 m behind; it stops 0.25 m before the wall. The hero fades
     // from 1.6 m and is hidden within 0.9 m of the camera's focus.
-    const Case cases[] = {{0.35f, 0.0f, 0.0f}, {1.1f, 0.0f, 0.0f}, {1.45f, 0.3f, 0.7f}, {2.0f, 1.0f, 1.0f}, {8.0f, 1.0f, 1.0f}};
+    const Case cases[] = {
+        {0.35f, 0.0f, 0.0f}, {1.1f, 0.0f, 0.0f}, {1.45f, 0.3f, 0.7f}, {2.0f, 1.0f, 1.0f}, {8.0f, 1.0f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
         Yard y(Vec3(0.0f, 0.0f, WallZ + c.gap));
@@ -244,5 +247,6 @@ TEST(HeroFeel, PolesNearTheCameraFadeAndNeverPullItIn) {
     }
     EXPECT_FLOAT_EQ(y.camera->TargetOpacity(), 1.0f);
     y.camera->SetEnabled(false);
-    EXPECT_FLOAT_EQ(draw.DrawnOpacityOf(*y.world.FindByName("NearPole")), 1.0f) << "a camera switched off fades nothing";
+    EXPECT_FLOAT_EQ(draw.DrawnOpacityOf(*y.world.FindByName("NearPole")), 1.0f)
+        << "a camera switched off fades nothing";
 }

@@ -1,8 +1,8 @@
 // The hero in the real city, driven by an input script the way a replay drives him.
-#include "content/city/CityGenerator.h"
-#include "content/city/CitySceneBuilder.h"
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/city/CityGenerator.h"
+#include "content/city/CitySceneBuilder.h"
 #include "content/scenes/CityServices.h"
 
 #include "game/core/Layers.h"
@@ -17,9 +17,9 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/InputPlayer.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/TouchControls.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SceneLoader.h"
 #include "engine/platform/SceneRegistry.h"
 
@@ -83,7 +83,8 @@ TEST(HeroScenario, WalksRunsAndJumpsInTheCityAndTheDumpTellsWhereHeEnded) {
     EXPECT_EQ(walked, 870);
     const Engine::Vec3 afterWalk = run.Position();
     EXPECT_NEAR(Flat(afterWalk, start), 20.0f, 2.5f) << "14 s at the walk clip's 1.5 m/s";
-    EXPECT_LT(glm::dot(afterWalk - start, facing), -17.0f) << "turned round and walked straight away from the marker's facing";
+    EXPECT_LT(glm::dot(afterWalk - start, facing), -17.0f)
+        << "turned round and walked straight away from the marker's facing";
 
     // Run for 3 s, jump while running, land and stop.
     run.Play("0 axis VerticalJoystick -1\n180 button JumpButton 1\n181 button JumpButton 0\n190 end\n");
@@ -93,8 +94,8 @@ TEST(HeroScenario, WalksRunsAndJumpsInTheCityAndTheDumpTellsWhereHeEnded) {
     run.Play("60 axis VerticalJoystick 0\n180 end\n");
     const Engine::Vec3 afterRun = run.Position();
     Engine::RaycastHit below;
-    ASSERT_TRUE(run.world.GetSystem<Engine::PhysicsWorld>()->Raycast(afterRun + Engine::Vec3(0, 2, 0), {0, -1, 0}, below, 5.0f,
-                                                                    Engine::LayerBit(App::Layers::Ground)));
+    ASSERT_TRUE(run.world.GetSystem<Engine::PhysicsWorld>()->Raycast(
+        afterRun + Engine::Vec3(0, 2, 0), {0, -1, 0}, below, 5.0f, Engine::LayerBit(App::Layers::Ground)));
     EXPECT_NEAR(afterRun.y, below.point.y, 0.02f) << "back on the ground, on top of it";
 
     nlohmann::json dump = nlohmann::json::parse(Engine::WriteStateDump(run.world));
@@ -211,9 +212,11 @@ TEST(HeroScenario, DrawingTheDrawnPosesEveryFrameLeavesTheStateHashAsItIs) {
     auto run = [](bool drawn) {
         CityRun r;
         Engine::DrawPoses& draw = Engine::DrawPoses::Of(r.world);
-        Engine::InputPlayer player(*r.kit, Engine::InputScript::Parse(
-            "0 axis VerticalJoystick 1\n50 axis HorizontalJoystick 0.6\n70 button JumpButton 1\n71 button JumpButton 0\n"
-            "150 end\n", "hash.txt"));
+        Engine::InputPlayer player(*r.kit,
+                                   Engine::InputScript::Parse("0 axis VerticalJoystick 1\n50 axis HorizontalJoystick "
+                                                              "0.6\n70 button JumpButton 1\n71 button JumpButton 0\n"
+                                                              "150 end\n",
+                                                              "hash.txt"));
         for (;;) {
             r.kit->BeginFrame();
             if (!player.ApplyFrame()) break;

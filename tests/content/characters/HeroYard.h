@@ -30,7 +30,7 @@ using Engine::Vec3;
 constexpr float Step = 0.02f;       // one physics step per frame: every step is sampled
 constexpr float KerbStart = 20.0f;  // z of the kerb's face; the raised slab runs to z = 40
 constexpr float KerbHeight = 0.15f;
-constexpr float WallZ = -6.0f;      // the wall's face, behind the start
+constexpr float WallZ = -6.0f;  // the wall's face, behind the start
 
 struct Block {
     Vec3 centre, size;  // m

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace RagdollTest;
 using Engine::HumanBone;
 using Engine::Vec3;
@@ -79,7 +78,8 @@ TEST(HumanoidRagdoll, AThrownBodyStaysHumanAndComesToRestWithinAFewSeconds) {
         Vec3 velocity;
         Vec3 spin;
     };
-    const Throw throws[] = {{{0, 3, 12}, {0, 0, 0}}, {{9, 4, -2}, {0, 6, 0}}, {{-6, 6, 6}, {8, 0, 3}}, {{0, 1, -4}, {0, 0, 0}}};
+    const Throw throws[] = {
+        {{0, 3, 12}, {0, 0, 0}}, {{9, 4, -2}, {0, 6, 0}}, {{-6, 6, 6}, {8, 0, 3}}, {{0, 1, -4}, {0, 0, 0}}};
     for (const Throw& t : throws) {
         SCOPED_TRACE(testing::Message() << "velocity " << t.velocity.x << "," << t.velocity.y << "," << t.velocity.z);
         Body b;
@@ -111,7 +111,8 @@ TEST(HumanoidRagdoll, AThrownBodyStaysHumanAndComesToRestWithinAFewSeconds) {
         // straight), never far; at rest every joint is back within its range.
         EXPECT_LT(worstKnee, 25.0f) << "knees bend one way only";
         EXPECT_LT(worstElbow, 25.0f) << "elbows bend one way only";
-        for (HumanBone j : {HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg, HumanBone::LeftLowerArm, HumanBone::RightLowerArm}) {
+        for (HumanBone j :
+             {HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg, HumanBone::LeftLowerArm, HumanBone::RightLowerArm}) {
             const float bend = Bend(*b.Bone(j), *b.Bone(*Engine::HumanBoneParent(j)));
             const float forward = (j == HumanBone::LeftLowerArm || j == HumanBone::RightLowerArm) ? bend : -bend;
             EXPECT_GT(forward, -10.0f) << Engine::HumanBoneName(j) << " at rest";

@@ -40,7 +40,8 @@ TEST(BodyCommands, RagdollOnAndOffAndPushes) {
     EXPECT_EQ(b.helper->state, RagdollState::blendToAnim);
 
     // Any body: the crash block set moving.
-    Engine::GameObject* block = b.world.Instantiate(Content::Vehicles::CrashTestBlockPath, Vec3(10, 0, 0), Engine::QuatIdentity());
+    Engine::GameObject* block =
+        b.world.Instantiate(Content::Vehicles::CrashTestBlockPath, Vec3(10, 0, 0), Engine::QuatIdentity());
     ASSERT_NE(block, nullptr);
     b.Run(0.5f);
     EXPECT_TRUE(Run1(b.world, "push CrashTestBlock 0 0 6000").ok);

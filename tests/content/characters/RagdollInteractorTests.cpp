@@ -39,10 +39,10 @@ TEST(RagdollInteractor, DamageOfAVehicleHitBySpeedBand) {
         float damage;
     };
     const Case cases[] = {
-        {"Vehicle", 20.0f, 0.0f},    {"Vehicle", 20.5f, 40.0f},   {"Vehicle", 44.9f, 40.0f}, {"Vehicle", 45.0f, 60.0f},
-        {"Vehicle", 64.9f, 60.0f},   {"Vehicle", 65.0f, 100.0f},  {"Vehicle", 200.0f, 100.0f},
-        {"Bicycle", 21.0f, 15.0f},   {"Bicycle", 90.0f, 15.0f},   {"Gyroboard", 30.0f, 15.0f}, {"Gyroboard", 19.0f, 0.0f},
-        {"Untagged", 90.0f, 0.0f},   {"Player", 90.0f, 0.0f},
+        {"Vehicle", 20.0f, 0.0f},  {"Vehicle", 20.5f, 40.0f},   {"Vehicle", 44.9f, 40.0f},   {"Vehicle", 45.0f, 60.0f},
+        {"Vehicle", 64.9f, 60.0f}, {"Vehicle", 65.0f, 100.0f},  {"Vehicle", 200.0f, 100.0f}, {"Bicycle", 21.0f, 15.0f},
+        {"Bicycle", 90.0f, 15.0f}, {"Gyroboard", 30.0f, 15.0f}, {"Gyroboard", 19.0f, 0.0f},  {"Untagged", 90.0f, 0.0f},
+        {"Player", 90.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << " at " << c.kmh);
@@ -138,7 +138,8 @@ TEST(RagdollInteractor, ShotsPushOnlyTheDeadTheHeroTowardsTheCamera) {
         bool dead;
         float along;  // sign of the hips' move along the camera's view (+Z)
     };
-    for (const Case c : {Case{App::Tags::Enemy, true, 1}, Case{App::Tags::Player, true, -1}, Case{App::Tags::Enemy, false, 0}}) {
+    for (const Case c :
+         {Case{App::Tags::Enemy, true, 1}, Case{App::Tags::Player, true, -1}, Case{App::Tags::Enemy, false, 0}}) {
         SCOPED_TRACE(testing::Message() << c.tag << (c.dead ? " dead" : " alive"));
         Body b(c.tag);
         b.interactor->standUpBlocked = true;

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,9 @@ namespace {
 using Engine::Vec3;
 
 bool InsideBox(const CityBox& b, const Vec3& p, float margin = 0.0f) {
-    return std::abs(p.x - b.centre.x) < b.halfExtents.x + margin && std::abs(p.z - b.centre.z) < b.halfExtents.z + margin &&
-           p.y < b.centre.y + b.halfExtents.y && p.y > b.centre.y - b.halfExtents.y - margin;
+    return std::abs(p.x - b.centre.x) < b.halfExtents.x + margin &&
+           std::abs(p.z - b.centre.z) < b.halfExtents.z + margin && p.y < b.centre.y + b.halfExtents.y &&
+           p.y > b.centre.y - b.halfExtents.y - margin;
 }
 
 float StreetDistance(const CityLayout& c, const Vec3& p) {
@@ -54,7 +55,9 @@ TEST(CityGenerator, PavementsAreRaisedAndKerbedWhereTheyMeetAnythingElse) {
             Vec3 mid = (f.a + f.b) * 0.5f;
             ASSERT_NEAR(glm::length(f.outward), 1.0f, 1e-4f);
             ASSERT_NEAR(f.outward.y, 0.0f, 1e-6f);
-            EXPECT_TRUE(OnPavement(c, mid - f.outward * 0.05f)) << mid.x << ", " << mid.z << " " << f.a.x << "," << f.a.z << " " << f.b.x << "," << f.b.z << " n " << f.outward.x << "," << f.outward.z;
+            EXPECT_TRUE(OnPavement(c, mid - f.outward * 0.05f))
+                << mid.x << ", " << mid.z << " " << f.a.x << "," << f.a.z << " " << f.b.x << "," << f.b.z << " n "
+                << f.outward.x << "," << f.outward.z;
             EXPECT_FALSE(OnPavement(c, mid + f.outward * 0.05f)) << mid.x << ", " << mid.z;
             EXPECT_FLOAT_EQ(f.a.y, 0.0f);
         }
@@ -69,7 +72,8 @@ TEST(CityGenerator, PavementsAreRaisedAndKerbedWhereTheyMeetAnythingElse) {
                     Vec3 ab = f.b - f.a;
                     float t = glm::dot(Vec3(kerb.x - f.a.x, 0, kerb.z - f.a.z), ab) / glm::dot(ab, ab);
                     Vec3 q = f.a + ab * std::clamp(t, 0.0f, 1.0f);
-                    found = found || (std::hypot(q.x - kerb.x, q.z - kerb.z) < 0.05f && glm::dot(f.outward, kerb - line.PointAt(s)) < 0.0f);
+                    found = found || (std::hypot(q.x - kerb.x, q.z - kerb.z) < 0.05f &&
+                                      glm::dot(f.outward, kerb - line.PointAt(s)) < 0.0f);
                 }
                 EXPECT_TRUE(found) << st.name << " side " << side;
             }
@@ -82,7 +86,8 @@ TEST(CityGenerator, WhatStandsOnAPavementStandsOnItsTop) {
     auto ground = [&](const Vec3& p) { return OnPavement(c, p) ? c.kerbHeight : 0.0f; };
     int raised = 0;
     for (const Prop& p : c.props) {
-        EXPECT_FLOAT_EQ(p.position.y, ground(p.position)) << static_cast<int>(p.kind) << " at " << p.position.x << ", " << p.position.z;
+        EXPECT_FLOAT_EQ(p.position.y, ground(p.position))
+            << static_cast<int>(p.kind) << " at " << p.position.x << ", " << p.position.z;
         raised += OnPavement(c, p.position);
     }
     EXPECT_GT(raised, 100) << "lamps, hydrants, bins and benches line the pavements";
@@ -112,7 +117,8 @@ TEST(CityGenerator, RoadGraphPassesTheValidatorForSeveralSeeds) {
         SCOPED_TRACE(seed);
         Engine::LogCapture log;
         CityLayout c = GenerateCity(seed);
-        EXPECT_EQ(log.Count(Engine::LogLevel::Error) + log.Count(Engine::LogLevel::Warning), 0) << "every special place found room";
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error) + log.Count(Engine::LogLevel::Warning), 0)
+            << "every special place found room";
         auto problems = ValidateRoadGraph(c.graph);
         EXPECT_TRUE(problems.empty()) << DescribeProblems(problems);
     }
@@ -156,8 +162,13 @@ TEST(CityGenerator, TrafficPointsAreDenserOnBends) {
     for (const GraphNode& n : c.graph.nodes) {
         if (n.next < 0) continue;
         float d = glm::distance(n.position, c.graph.nodes[static_cast<size_t>(n.next)].position);
-        if (n.onCurve && c.graph.nodes[static_cast<size_t>(n.next)].onCurve) { curve += d; ++nc; }
-        else if (!n.onCurve) { straight += d; ++ns; }
+        if (n.onCurve && c.graph.nodes[static_cast<size_t>(n.next)].onCurve) {
+            curve += d;
+            ++nc;
+        } else if (!n.onCurve) {
+            straight += d;
+            ++ns;
+        }
     }
     ASSERT_GT(nc, 10);
     ASSERT_GT(ns, 100);
@@ -202,11 +213,19 @@ TEST(CityGenerator, EveryPlaceTheGameNeedsIsMarkedWithItsTag) {
         bool zone;
     };
     const Want wants[] = {
-        {"PlayerInitPosition", "PlayerInitPosition", false}, {"HospitalSpawnPosition", "HospitalSpawnPosition", false},
-        {"PoliceSpawnPosition", "PoliceSpawnPosition", false}, {"HeliGroundCollider", "HeliGroundCollider", true},
-        {"GunShopZone", "", true}, {"ClothesShopZone", "", true}, {"DressStand", "", false},
-        {"DressStandWholeBodyCamera", "", false}, {"DressStandHeadCamera", "", false}, {"HelicopterParking", "", false},
-        {"Helipad", "", false}, {"PoliceHelicopterCircuit", "", false}, {"KillZone 0", "", true},
+        {"PlayerInitPosition", "PlayerInitPosition", false},
+        {"HospitalSpawnPosition", "HospitalSpawnPosition", false},
+        {"PoliceSpawnPosition", "PoliceSpawnPosition", false},
+        {"HeliGroundCollider", "HeliGroundCollider", true},
+        {"GunShopZone", "", true},
+        {"ClothesShopZone", "", true},
+        {"DressStand", "", false},
+        {"DressStandWholeBodyCamera", "", false},
+        {"DressStandHeadCamera", "", false},
+        {"HelicopterParking", "", false},
+        {"Helipad", "", false},
+        {"PoliceHelicopterCircuit", "", false},
+        {"KillZone 0", "", true},
     };
     for (const Want& w : wants) {
         SCOPED_TRACE(w.name);
@@ -241,7 +260,8 @@ TEST(CityGenerator, TaxiSpotsAreSpreadSoSomeAreFarFromAnywhere) {
     // From any traffic point some pick-up spot lies more than 100 m away (the taxi job draws those).
     for (const GraphNode& n : c.graph.nodes) {
         int far = 0;
-        for (const TaxiSpotPlace& t : c.taxiSpots) far += !t.hospital && glm::distance(t.spotPosition, n.position) > 100.0f;
+        for (const TaxiSpotPlace& t : c.taxiSpots)
+            far += !t.hospital && glm::distance(t.spotPosition, n.position) > 100.0f;
         ASSERT_GE(far, 5) << "near " << n.name;
     }
 }

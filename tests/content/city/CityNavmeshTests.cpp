@@ -20,8 +20,9 @@ class ScratchAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = Engine::AssetRoot();
-        dir = std::filesystem::temp_directory_path() / ("sc-city-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() /
+              ("sc-city-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "city");
         Engine::SetAssetRoot(dir.string());
     }

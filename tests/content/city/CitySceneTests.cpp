@@ -9,15 +9,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
-#include "engine/platform/SceneLoader.h"
-#include "engine/platform/SceneRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/SceneLoader.h"
+#include "engine/platform/SceneRegistry.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <memory>
 
@@ -62,7 +62,8 @@ TEST_F(CityScene, LoadsUnderItsNameAndBuildIndex) {
 }
 
 TEST_F(CityScene, TaggedPlacesAreFoundByTag) {
-    for (const char* tag : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "HeliGroundCollider"}) {
+    for (const char* tag :
+         {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "HeliGroundCollider"}) {
         bool defined = false;
         EXPECT_NE(world->FindWithTag(tag, &defined), nullptr) << tag;
         EXPECT_TRUE(defined) << tag;
@@ -102,7 +103,8 @@ TEST_F(CityScene, BuildingsAreClimbableAndGroundIsUnderEveryTrafficPoint) {
     const Marker* spawn = city.FindMarker("HospitalSpawnPosition");
     Vec3 facing = Engine::EulerToQuat({0.0f, spawn->yaw, 0.0f}) * Engine::WorldForward();
     Engine::RaycastHit hit;
-    ASSERT_TRUE(physics.Raycast(spawn->position + Vec3(0, 1.5f, 0), -facing, hit, 10.0f, Engine::AllLayers, Engine::QueryTriggers::Ignore));
+    ASSERT_TRUE(physics.Raycast(spawn->position + Vec3(0, 1.5f, 0), -facing, hit, 10.0f, Engine::AllLayers,
+                                Engine::QueryTriggers::Ignore));
     ASSERT_NE(hit.collider, nullptr);
     EXPECT_EQ(hit.collider->Owner().Layer(), LayerClimbable);
     EXPECT_EQ(hit.collider->Owner().Name(), "Hospital");
@@ -145,13 +147,15 @@ TEST_F(CityScene, NavmeshComesFromTheBakedFile) {
     ASSERT_NE(mesh, nullptr);
     auto* holder = world->FindObjectOfType<CityNavigation>();
     ASSERT_NE(holder, nullptr);
-    EXPECT_TRUE(holder->loadedFromFile) << "expected " << NavmeshFileName(city) << " from the sc_city_navmesh build step";
+    EXPECT_TRUE(holder->loadedFromFile) << "expected " << NavmeshFileName(city)
+                                        << " from the sc_city_navmesh build step";
 }
 
 TEST_F(CityScene, SpawnMarkersAndShopZonesStandOnTheNavmesh) {
     Engine::NavMesh* mesh = Mesh();
     ASSERT_NE(mesh, nullptr);
-    for (const char* name : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "GunShopZone", "ClothesShopZone", "DressStand"}) {
+    for (const char* name : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition", "GunShopZone",
+                             "ClothesShopZone", "DressStand"}) {
         const Marker* m = city.FindMarker(name);
         ASSERT_NE(m, nullptr) << name;
         Vec3 foot{m->position.x, 0.0f, m->position.z};
@@ -163,15 +167,16 @@ TEST_F(CityScene, SpawnMarkersAndShopZonesStandOnTheNavmesh) {
         Vec3 zone = g.controlZone.centre;
         EXPECT_TRUE(mesh->SamplePosition({zone.x, 0.0f, zone.z}, 1.0f).hit) << g.name;
     }
-    for (const TaxiSpotPlace& t : city.taxiSpots) EXPECT_TRUE(mesh->SamplePosition(t.waiterPosition, 1.0f).hit) << t.name;
+    for (const TaxiSpotPlace& t : city.taxiSpots)
+        EXPECT_TRUE(mesh->SamplePosition(t.waiterPosition, 1.0f).hit) << t.name;
 }
 
 // Where a downward ray from `above` metres over the point meets layer Ground; NaN when it meets nothing.
 float GroundUnder(Engine::World& w, const Vec3& p, float above = 1.0f) {
     Engine::RaycastHit hit;
     auto& physics = w.GetOrAddSystem<Engine::PhysicsWorld>();
-    if (!physics.Raycast(p + Vec3(0.0f, above, 0.0f), {0.0f, -1.0f, 0.0f}, hit, above + 5.0f, Engine::LayerMask(1u) << LayerGround,
-                         Engine::QueryTriggers::Ignore))
+    if (!physics.Raycast(p + Vec3(0.0f, above, 0.0f), {0.0f, -1.0f, 0.0f}, hit, above + 5.0f,
+                         Engine::LayerMask(1u) << LayerGround, Engine::QueryTriggers::Ignore))
         return std::nanf("");
     EXPECT_EQ(hit.collider->Owner().Layer(), LayerGround);
     return hit.point.y;
@@ -186,14 +191,18 @@ TEST_F(CityScene, PavementsStandAKerbAboveTheRoad) {
         float s = line.Length() * 0.5f, hw = city.roadWidth * 0.5f;
         EXPECT_NEAR(GroundUnder(*world, line.PointAt(s)), 0.0f, 0.01f) << "road";
         for (float side : {-1.0f, 1.0f}) {
-            EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw + 0.3f))), city.kerbHeight, 0.01f) << "just over the kerb";
-            EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw + city.pavementWidth - 0.3f))), city.kerbHeight, 0.01f) << "back of the pavement";
+            EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw + 0.3f))), city.kerbHeight, 0.01f)
+                << "just over the kerb";
+            EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw + city.pavementWidth - 0.3f))), city.kerbHeight,
+                        0.01f)
+                << "back of the pavement";
             EXPECT_NEAR(GroundUnder(*world, line.OffsetAt(s, side * (hw - 0.3f))), 0.0f, 0.01f) << "gutter";
             // Along the road at ankle height, the kerb face stops the ray at the road's edge.
             Vec3 from = line.PointAt(s) + Vec3(0.0f, city.kerbHeight * 0.5f, 0.0f);
             Vec3 to = line.OffsetAt(s, side * (hw + 1.0f)) + Vec3(0.0f, city.kerbHeight * 0.5f, 0.0f);
             Engine::RaycastHit hit;
-            ASSERT_TRUE(physics.Linecast(from, to, hit, Engine::LayerMask(1u) << LayerGround, Engine::QueryTriggers::Ignore));
+            ASSERT_TRUE(
+                physics.Linecast(from, to, hit, Engine::LayerMask(1u) << LayerGround, Engine::QueryTriggers::Ignore));
             EXPECT_NEAR(hit.distance, hw, 0.05f);
         }
     }
@@ -202,7 +211,8 @@ TEST_F(CityScene, PavementsStandAKerbAboveTheRoad) {
 TEST_F(CityScene, NothingOnThePavementsFloatsOrSinks) {
     for (const Prop& p : city.props) {
         float y = GroundUnder(*world, p.position);
-        EXPECT_NEAR(y, p.position.y, 0.01f) << static_cast<int>(p.kind) << " at " << p.position.x << ", " << p.position.z;
+        EXPECT_NEAR(y, p.position.y, 0.01f)
+            << static_cast<int>(p.kind) << " at " << p.position.x << ", " << p.position.z;
     }
     for (const TaxiSpotPlace& t : city.taxiSpots) {
         EXPECT_NEAR(GroundUnder(*world, t.waiterPosition), t.waiterPosition.y, 0.01f) << t.name;
@@ -210,7 +220,9 @@ TEST_F(CityScene, NothingOnThePavementsFloatsOrSinks) {
     }
     for (const PickupPlace& p : city.pickups) EXPECT_NEAR(GroundUnder(*world, p.position), p.position.y - 0.5f, 0.01f);
     for (const char* name : {"PlayerInitPosition", "HospitalSpawnPosition", "PoliceSpawnPosition"})
-        EXPECT_NEAR(GroundUnder(*world, Find(name).GetTransform().Position()), Find(name).GetTransform().Position().y, 0.01f) << name;
+        EXPECT_NEAR(GroundUnder(*world, Find(name).GetTransform().Position()), Find(name).GetTransform().Position().y,
+                    0.01f)
+            << name;
 }
 
 TEST_F(CityScene, RoadsAreArea3AndPavementsArea0) {
@@ -241,7 +253,8 @@ TEST_F(CityScene, RoadsAreArea3AndPavementsArea0) {
 TEST_F(CityScene, PeopleCanWalkBetweenTheKeyPlaces) {
     Engine::NavMesh* mesh = Mesh();
     ASSERT_NE(mesh, nullptr);
-    const char* places[] = {"HospitalSpawnPosition", "PoliceSpawnPosition", "PlayerInitPosition", "GunShopZone", "ClothesShopZone"};
+    const char* places[] = {"HospitalSpawnPosition", "PoliceSpawnPosition", "PlayerInitPosition", "GunShopZone",
+                            "ClothesShopZone"};
     for (const char* a : places)
         for (const char* b : places) {
             if (std::string(a) >= b) continue;

@@ -61,8 +61,8 @@ struct BrokenCase {
     const char* name;
     std::function<void(RoadGraph&)> breakIt;
     GraphRule rule;
-    int node;       // the point that must be named, or -1
-    int junction;   // the junction that must be named, or -1
+    int node;      // the point that must be named, or -1
+    int junction;  // the junction that must be named, or -1
 };
 
 // Path 0 holds points 0..6, path 1 points 7..13; junction 1 joins point 6 (end of path 0) and 7.
@@ -82,18 +82,18 @@ const BrokenCase brokenCases[] = {
      },
      GraphRule::DeadEnd, -1, 2},
     {"junction pointed at but not listing the point",
-     [](RoadGraph& g) { g.junctions[1].entrances.erase(g.junctions[1].entrances.begin()); },
-     GraphRule::DeadEnd, 6, -1},
+     [](RoadGraph& g) { g.junctions[1].entrances.erase(g.junctions[1].entrances.begin()); }, GraphRule::DeadEnd, 6, -1},
     {"start entrance named like an end", [](RoadGraph& g) { g.nodes[7].name = "2"; }, GraphRule::EntranceName, 7, -1},
     {"end entrance named like a start", [](RoadGraph& g) { g.nodes[6].name = "1"; }, GraphRule::EntranceName, 6, -1},
     {"entrance named by its slot number", [](RoadGraph& g) { g.nodes[6].name = "4"; }, GraphRule::EntranceName, 6, -1},
     {"entrance name not a number", [](RoadGraph& g) { g.nodes[7].name = "Node 0"; }, GraphRule::EntranceName, 7, -1},
-    {"points too far apart", [](RoadGraph& g) { g.nodes[3].position.x += 5.0f; },
-     GraphRule::Spacing, 2, -1},
-    {"points too close", [](RoadGraph& g) { g.nodes[3].position.x = g.nodes[2].position.x + 5.0f; }, GraphRule::Spacing, 2, -1},
+    {"points too far apart", [](RoadGraph& g) { g.nodes[3].position.x += 5.0f; }, GraphRule::Spacing, 2, -1},
+    {"points too close", [](RoadGraph& g) { g.nodes[3].position.x = g.nodes[2].position.x + 5.0f; }, GraphRule::Spacing,
+     2, -1},
     {"point sunk into the road", [](RoadGraph& g) { g.nodes[4].position.y = 0.0f; }, GraphRule::Height, 4, -1},
     {"point floating above the road", [](RoadGraph& g) { g.nodes[4].position.y = 3.0f; }, GraphRule::Height, 4, -1},
-    {"connector next to an entrance", [](RoadGraph& g) { g.junctions[1].position.x -= 6.0f; }, GraphRule::ConnectorDistance, 6, 1},
+    {"connector next to an entrance", [](RoadGraph& g) { g.junctions[1].position.x -= 6.0f; },
+     GraphRule::ConnectorDistance, 6, 1},
     {"signal phase naming a missing entrance",
      [](RoadGraph& g) {
          g.junctions[1].signals = true;
@@ -133,9 +133,10 @@ TEST(RoadGraphValidator, NamesTheOffenderOfEachBrokenGraph) {
         auto problems = ValidateRoadGraph(g);
         bool found = false;
         for (const GraphProblem& p : problems)
-            if (p.rule == c.rule && (c.node < 0 || p.node == c.node) && (c.junction < 0 || p.junction == c.junction)) found = true;
-        EXPECT_TRUE(found) << "expected a [" << GraphRuleName(c.rule) << "] problem at node " << c.node << " / junction "
-                           << c.junction << ", got:\n"
+            if (p.rule == c.rule && (c.node < 0 || p.node == c.node) && (c.junction < 0 || p.junction == c.junction))
+                found = true;
+        EXPECT_TRUE(found) << "expected a [" << GraphRuleName(c.rule) << "] problem at node " << c.node
+                           << " / junction " << c.junction << ", got:\n"
                            << DescribeProblems(problems);
     }
 }
@@ -151,12 +152,15 @@ TEST(RoadGraphValidator, ProblemTextNamesPathAndPoint) {
 TEST(RoadGraphValidator, FindsAnUnreachableIsland) {
     RoadGraph a = Loop(), b = Loop({500, 0, 0});
     // Append b with shifted ids.
-    int nOff = static_cast<int>(a.nodes.size()), pOff = static_cast<int>(a.paths.size()), jOff = static_cast<int>(a.junctions.size());
+    int nOff = static_cast<int>(a.nodes.size()), pOff = static_cast<int>(a.paths.size()),
+        jOff = static_cast<int>(a.junctions.size());
     for (GraphNode n : b.nodes) {
         n.id += nOff;
         n.path += pOff;
-        for (int* link : {&n.previous, &n.next}) if (*link >= 0) *link += nOff;
-        for (int* j : {&n.previousJunction, &n.nextJunction}) if (*j >= 0) *j += jOff;
+        for (int* link : {&n.previous, &n.next})
+            if (*link >= 0) *link += nOff;
+        for (int* j : {&n.previousJunction, &n.nextJunction})
+            if (*j >= 0) *j += jOff;
         a.nodes.push_back(n);
     }
     for (GraphPath p : b.paths) {

@@ -2,10 +2,10 @@
 // OUT_DIR/controls-idle.png (as the game starts), controls-touch.png (stick pushed, jump and attack held)
 // and controls-all.png (every button shown, the later modes' too). A developer tool; needs a GL 3.3
 // context, e.g. SDL_VIDEODRIVER=offscreen.
-#include "content/city/CitySceneBuilder.h"
-#include "content/controls/TouchLayout.h"
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/city/CitySceneBuilder.h"
+#include "content/controls/TouchLayout.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         renderer->Overlay().AddUiDrawList(list, ui.GetFont(), static_cast<float>(h));
         renderer->Render(world);
         const std::string path = (out / file).string();
-        if (renderer->ReadPixels().WritePng(path)) std::printf("wrote %s (%zu UI quads)\n", path.c_str(), list.quads.size());
+        if (renderer->ReadPixels().WritePng(path))
+            std::printf("wrote %s (%zu UI quads)\n", path.c_str(), list.quads.size());
         else ++failures;
         renderer->Present();
     };

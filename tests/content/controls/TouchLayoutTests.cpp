@@ -76,8 +76,8 @@ TEST(TouchLayoutTest, JoystickDraggedToItsEdgeReadsFullDeflectionAndZeroOnReleas
     const Case cases[] = {{{1, 0}, 1, 0}, {{-1, 0}, -1, 0}, {{0, 1}, 0, 1}, {{0, -1}, 0, -1}};
     for (glm::ivec2 screen : Screens)
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " towards " << c.direction.x << ","
-                                            << c.direction.y);
+            SCOPED_TRACE(testing::Message()
+                         << screen.x << "x" << screen.y << " towards " << c.direction.x << "," << c.direction.y);
             Layout f(screen);
             const Box stick = f.ScreenBox(Content::Controls::JoystickName);
             ASSERT_LT(stick.max.x, screen.x * 0.5f) << "the stick sits in the left half";
@@ -185,8 +185,7 @@ TEST(TouchLayoutTest, DormantButtonsDoNotDrawOrTakeTouchesButTheKitKeepsTheirNam
         }
     }
     EXPECT_EQ(dormant, 5);  // In/Out and the pedals too: they show near a car and at its wheel
-    for (const char* shown : {"JumpButton", "AttackButton", "kick"})
-        EXPECT_TRUE(f.kit.IsButtonVisible(shown)) << shown;
+    for (const char* shown : {"JumpButton", "AttackButton", "kick"}) EXPECT_TRUE(f.kit.IsButtonVisible(shown)) << shown;
 
     // A finger where the rope button waits goes to the view pad instead.
     const glm::vec2 rope = f.ScreenBox("RopeButton").Centre();
@@ -227,8 +226,8 @@ TEST(TouchLayoutTest, ButtonFaceLightsWhileTheButtonIsHeldByAnySource) {
     auto faceBlue = [&] {
         float most = 0.0f;
         for (const Engine::UiQuad& q : f.ui.BuildDrawList().quads)
-            if (q.texture == Engine::UiDrawList::WhiteTexture && glm::length(((q.corners[0] + q.corners[2]) * 0.5f) -
-                                                                              jump.Centre()) < 5.0f)
+            if (q.texture == Engine::UiDrawList::WhiteTexture &&
+                glm::length(((q.corners[0] + q.corners[2]) * 0.5f) - jump.Centre()) < 5.0f)
                 most = std::max(most, q.color.b);
         return most;
     };

@@ -1,9 +1,9 @@
 // The hero in the real city, played with fingers on the on-screen controls only: the stick walks him
 // where the camera looks, the jump button lifts him, the view pad turns the camera.
-#include "content/city/CitySceneBuilder.h"
-#include "content/controls/TouchLayout.h"
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/city/CitySceneBuilder.h"
+#include "content/controls/TouchLayout.h"
 
 #include "game/core/Tags.h"
 

@@ -59,16 +59,41 @@ TEST(HumanoidController, LoadsCleanlyWithTheHandlersParametersLayersAndStates) {
         AnimatorParameterType type;
     };
     using T = AnimatorParameterType;
-    const Param params[] = {
-        {"IdleBlend", T::Float}, {"Fight", T::Bool}, {"Kick", T::Bool}, {"Punch", T::Bool}, {"Gun", T::Float},
-        {"LoopGunFire", T::Bool}, {"UseCar", T::Bool}, {"UseBike", T::Bool}, {"UseBicycle", T::Bool},
-        {"UseGyroboard", T::Bool}, {"MirrorGetInVehicle", T::Bool}, {"UseHelicopter", T::Bool},
-        {"ThrowOutDriver", T::Bool}, {"Climb", T::Bool}, {"ClimbMove", T::Bool}, {"PullToRope", T::Bool},
-        {"PullRope", T::Bool}, {"Roll", T::Bool}, {"Fly", T::Bool}, {"FlyX", T::Float}, {"FlyZ", T::Float},
-        {"Rescue", T::Bool}, {"Investigate", T::Bool}, {"InvestigateBlend", T::Float},
-        {"SitOnBicycleBlend", T::Float}, {"StandUp", T::Trigger}, {"Shot", T::Trigger}, {"Reload", T::Trigger},
-        {"ThrowGrenade", T::Trigger}, {"Forward", T::Float}, {"Turn", T::Float}, {"Crouch", T::Bool},
-        {"OnGround", T::Bool}, {"Jump", T::Float}, {"JumpLeg", T::Float}};
+    const Param params[] = {{"IdleBlend", T::Float},
+                            {"Fight", T::Bool},
+                            {"Kick", T::Bool},
+                            {"Punch", T::Bool},
+                            {"Gun", T::Float},
+                            {"LoopGunFire", T::Bool},
+                            {"UseCar", T::Bool},
+                            {"UseBike", T::Bool},
+                            {"UseBicycle", T::Bool},
+                            {"UseGyroboard", T::Bool},
+                            {"MirrorGetInVehicle", T::Bool},
+                            {"UseHelicopter", T::Bool},
+                            {"ThrowOutDriver", T::Bool},
+                            {"Climb", T::Bool},
+                            {"ClimbMove", T::Bool},
+                            {"PullToRope", T::Bool},
+                            {"PullRope", T::Bool},
+                            {"Roll", T::Bool},
+                            {"Fly", T::Bool},
+                            {"FlyX", T::Float},
+                            {"FlyZ", T::Float},
+                            {"Rescue", T::Bool},
+                            {"Investigate", T::Bool},
+                            {"InvestigateBlend", T::Float},
+                            {"SitOnBicycleBlend", T::Float},
+                            {"StandUp", T::Trigger},
+                            {"Shot", T::Trigger},
+                            {"Reload", T::Trigger},
+                            {"ThrowGrenade", T::Trigger},
+                            {"Forward", T::Float},
+                            {"Turn", T::Float},
+                            {"Crouch", T::Bool},
+                            {"OnGround", T::Bool},
+                            {"Jump", T::Float},
+                            {"JumpLeg", T::Float}};
     for (const Param& p : params) {
         const int i = c->FindParameter(p.name);
         ASSERT_GE(i, 0) << p.name;
@@ -77,14 +102,35 @@ TEST(HumanoidController, LoadsCleanlyWithTheHandlersParametersLayersAndStates) {
     ASSERT_EQ(c->layers.size(), 4u);
     EXPECT_EQ(c->layers[0].name, "Base Layer");
     EXPECT_EQ(c->layers[3].name, "GrenadeTorsoLayer");
-    const char* baseStates[] = {
-        "NullState", "Grounded", "StandUpFromBack", "StandUpFromBelly", "FightIdle", "Punch", "OpenCarDoor",
-        "GetInCar", "CloseCarDoorFromInside", "SittingInCar", "GetOutOffCar", "CloseCarDoor", "ThrowOutDriver",
-        "GetOnBike", "SittingOnBike", "GetOffBike", "SittingInHelicopter", "GetOnGyroboard", "StandingOnGyroboard",
-        "GetOffGyroboard", "GetOnBicycle", "SittingOnBicycle", "GetOffBicycle", "ClimbIdle", "ClimbMove",
-        "PullToRope", "PullRope", "Fly"};
-    for (const char* s : baseStates)
-        EXPECT_GE(c->FindState(0, AnimatorHash(std::string("Base Layer.") + s)), 0) << s;
+    const char* baseStates[] = {"NullState",
+                                "Grounded",
+                                "StandUpFromBack",
+                                "StandUpFromBelly",
+                                "FightIdle",
+                                "Punch",
+                                "OpenCarDoor",
+                                "GetInCar",
+                                "CloseCarDoorFromInside",
+                                "SittingInCar",
+                                "GetOutOffCar",
+                                "CloseCarDoor",
+                                "ThrowOutDriver",
+                                "GetOnBike",
+                                "SittingOnBike",
+                                "GetOffBike",
+                                "SittingInHelicopter",
+                                "GetOnGyroboard",
+                                "StandingOnGyroboard",
+                                "GetOffGyroboard",
+                                "GetOnBicycle",
+                                "SittingOnBicycle",
+                                "GetOffBicycle",
+                                "ClimbIdle",
+                                "ClimbMove",
+                                "PullToRope",
+                                "PullRope",
+                                "Fly"};
+    for (const char* s : baseStates) EXPECT_GE(c->FindState(0, AnimatorHash(std::string("Base Layer.") + s)), 0) << s;
     EXPECT_GE(c->FindState(3, AnimatorHash("GrenadeTorsoLayer.GrenadeIdle")), 0);
     EXPECT_GE(c->FindState(3, AnimatorHash("GrenadeTorsoLayer.GrenadeThrow")), 0);
     EXPECT_EQ(c, Content::LoadHumanoidController());  // one shared asset
@@ -225,7 +271,8 @@ TEST(HumanoidController, EntryThroughTheOtherSidePlaysTheMirroredAnimation) {
         ASSERT_TRUE(h.RunUntil("Base Layer.OpenCarDoor", 1.0f));
         h.Run(0.44f);  // the reach for the handle
         reach[mirror] = h.animator->GetBoneTransform(mirror ? HumanBone::LeftUpperArm : HumanBone::RightUpperArm)
-                            ->GetTransform().LocalRotation();
+                            ->GetTransform()
+                            .LocalRotation();
     }
     // The left arm does what the right arm did, reflected.
     const Quat reflected(reach[0].w, reach[0].x, -reach[0].y, -reach[0].z);

@@ -41,8 +41,7 @@ TEST(HumanoidRig, ProportionsScaleTheSkeletonAndTheAnimatorFindsEveryBone) {
     Content::BuildHumanoidRig(child, {1.2f});
     Animator& a = Content::AddHumanoidAnimator(child);
     ASSERT_TRUE(a.Controller());
-    for (int i = 0; i < HumanBoneCount; ++i)
-        EXPECT_NE(a.GetBoneTransform(static_cast<HumanBone>(i)), nullptr) << i;
+    for (int i = 0; i < HumanBoneCount; ++i) EXPECT_NE(a.GetBoneTransform(static_cast<HumanBone>(i)), nullptr) << i;
     EXPECT_NEAR(a.GetBoneTransform(HumanBone::Hips)->GetTransform().LocalPosition().y, 0.95f * 1.2f / 1.8f, 1e-4f);
     EXPECT_EQ(child.GetComponents<HumanoidRig>().size(), 1u);  // the helper keeps an existing rig
 }

@@ -5,17 +5,17 @@
 #include "content/scenes/CityServices.h"
 
 #include "game/core/AnimatorState.h"
-#include "game/gui/PlayerCamera.h"
 #include "game/core/ICameraSwitch.h"
 #include "game/core/Layers.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
+#include "game/gui/PlayerCamera.h"
 #include "game/player/CharacterControl.h"
 #include "game/player/RagdollHelper.h"
-#include "game/player/hideDistance.h"
 #include "game/player/drivers/CarDriver.h"
 #include "game/player/drivers/HelicopterDriver.h"
 #include "game/player/drivers/VehicleHandleSensor.h"
+#include "game/player/hideDistance.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/CarSounds.h"
 #include "game/vehicles/CarStopper.h"
@@ -35,16 +35,16 @@
 #include "engine/platform/SceneLoader.h"
 #include "engine/platform/SceneRegistry.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <cmath>
 
 namespace {
 
-using Engine::Vec3;
 using App::Player::CarDriver;
 using App::Vehicles::VehicleComponents;
+using Engine::Vec3;
 
 constexpr float Step = 0.02f;
 
@@ -123,7 +123,8 @@ struct CarYard {
         Frames(3);  // the handle sensor sees the trigger, the body stands
     }
     Engine::GameObject& Pedestrian(Engine::GameObject* handle) {
-        Engine::GameObject& p = *world.Instantiate("Tests/Pedestrian", handle->GetTransform().Position(), Engine::QuatIdentity());
+        Engine::GameObject& p =
+            *world.Instantiate("Tests/Pedestrian", handle->GetTransform().Position(), Engine::QuatIdentity());
         Frames(3);
         return p;
     }
@@ -239,7 +240,8 @@ TEST(Cars, PassengerThrownOutOnHisSide) {
     EXPECT_EQ(y.vc->passenger.Get(), nullptr);
     EXPECT_TRUE(p.GetComponent<App::Player::RagdollHelper>()->Ragdolled());
     const Vec3 local = y.car->GetTransform().InverseTransformPoint(p.GetTransform().Position());
-    const Vec3 handle = y.car->GetTransform().InverseTransformPoint(y.vc->passengerHandleTrigger->GetTransform().Position());
+    const Vec3 handle =
+        y.car->GetTransform().InverseTransformPoint(y.vc->passengerHandleTrigger->GetTransform().Position());
     EXPECT_NEAR(local.x, handle.x + 0.5f, 0.05f);
 }
 
@@ -262,9 +264,9 @@ TEST(Cars, SamePlacement) {
         Engine::Quat qa, qb;
         bool same;
     } cases[] = {
-        {{400.0f, 0.0f, 400.0f}, {400.0f, 0.0f, 400.0001f}, q, q, true},   // a float step at 400 m
-        {{400.0f, 0.0f, 400.0f}, {400.0f, 0.0f, 400.01f}, q, q, false},    // a centimetre
-        {{1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, q, -q, true},             // the same rotation
+        {{400.0f, 0.0f, 400.0f}, {400.0f, 0.0f, 400.0001f}, q, q, true},  // a float step at 400 m
+        {{400.0f, 0.0f, 400.0f}, {400.0f, 0.0f, 400.01f}, q, q, false},   // a centimetre
+        {{1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, q, -q, true},            // the same rotation
         {{1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, q, Engine::EulerToQuat({0.0f, 38.0f, 0.0f}), false},
     };
     for (const Case& c : cases) EXPECT_EQ(CarDriver::SamePlacement(c.a, c.qa, c.b, c.qb), c.same);
@@ -366,9 +368,8 @@ struct Track {
 };
 
 const Tuning Cars[] = {
-    {"Vehicles/SportsCar", 90.0f, 130.0f}, {"Vehicles/Sedan", 90.0f, 110.0f},
-    {"Vehicles/PoliceCar", 90.0f, 110.0f}, {"Vehicles/Taxi", 90.0f, 110.0f},
-    {"Vehicles/Ambulance", 80.0f, 110.0f}, {"Vehicles/FireTruck", 70.0f, 110.0f},
+    {"Vehicles/SportsCar", 90.0f, 130.0f}, {"Vehicles/Sedan", 90.0f, 110.0f},     {"Vehicles/PoliceCar", 90.0f, 110.0f},
+    {"Vehicles/Taxi", 90.0f, 110.0f},      {"Vehicles/Ambulance", 80.0f, 110.0f}, {"Vehicles/FireTruck", 70.0f, 110.0f},
 };
 
 }  // namespace

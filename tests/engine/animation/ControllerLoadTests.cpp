@@ -68,9 +68,11 @@ TEST(AnimatorControllerLoad, ProblemsAreReportedWithFileAndPathAndRefuseTheAsset
         {R"({"layers": [{"name": "L", "states": [{"name": "A"}, {"name": "A"}]}]})", "duplicate state \"L.A\""},
         {R"({"parameters": [{"name": "F", "type": "bool"}], "layers": [{"name": "L", "states": [{"name": "A", "motion": {"blend1D": "F", "children": []}}]}]})",
          "/layers/0/states/0/motion/blend1D: parameter \"F\" must be a float or an int"},
-        {R"({"layers": [{"name": "L", "defaultState": "Z", "states": [{"name": "A"}]}]})", "/layers/0/defaultState: unknown state"},
+        {R"({"layers": [{"name": "L", "defaultState": "Z", "states": [{"name": "A"}]}]})",
+         "/layers/0/defaultState: unknown state"},
         {R"([1, 2])", "bad.json: /: expected an object"},
-        {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": "fast"}]}]})", "/layers/0/states/0/speed: expected a number"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": "fast"}]}]})",
+         "/layers/0/states/0/speed: expected a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -91,7 +93,8 @@ TEST(AnimatorControllerLoad, LibraryPosesAreMergedWithInlineKeys) {
                                             BoneTrack{"Leg", {{0, EulerToQuat({10, 0, 0})}}, {}}});
     auto c = AnimatorController::Parse(R"({
       "clips": [ {"name": "wave", "length": 1, "pose": "Test/Wave", "keys": [{"time": 0, "bones": {"Leg": [0, 0, 20]}}]} ],
-      "layers": [ {"name": "Base Layer", "states": [ {"name": "W", "motion": "wave"} ]} ] })", "pose.json");
+      "layers": [ {"name": "Base Layer", "states": [ {"name": "W", "motion": "wave"} ]} ] })",
+                                       "pose.json");
     ASSERT_TRUE(c);
     const auto& tracks = c->clips[0].tracks;
     ASSERT_EQ(tracks.size(), 2u);
@@ -116,7 +119,8 @@ TEST(AnimatorStateBehaviours, EnterAndExitMirrorAPlayingFlag) {
       "layers": [ {"name": "Base Layer", "states": [
           {"name": "Closed", "transitions": [{"to": "Opening", "duration": 0, "conditions": [{"parameter": "Open", "mode": "if"}]}]},
           {"name": "Opening", "motion": "open", "behaviours": ["TestStatus"], "transitions": [{"to": "Closed", "exitTime": 1, "duration": 0}]} ]} ]
-    })", "door.json"));
+    })",
+                                                  "door.json"));
     s.Tick(0.1f);
     EXPECT_FALSE(s.animator->GetBool("PlayingAnim"));
     s.animator->SetTrigger("Open");

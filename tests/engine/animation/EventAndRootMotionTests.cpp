@@ -207,8 +207,8 @@ TEST(AnimatorRootMotion, TwoDimensionalBlendIsExactAtItsChildrenAndLinearBetween
         float x, z;
         Vec3 velocity;
     };
-    for (const Case c : {Case{0, 1, {0, 0, 1}}, Case{-1, 0, {-1, 0, 0}}, Case{0, 0, {0, 0, 0}}, Case{0.5f, 0, {0.5f, 0, 0}},
-                         Case{0, -0.25f, {0, 0, -0.25f}}, Case{3, 0, {1, 0, 0}}}) {
+    for (const Case c : {Case{0, 1, {0, 0, 1}}, Case{-1, 0, {-1, 0, 0}}, Case{0, 0, {0, 0, 0}},
+                         Case{0.5f, 0, {0.5f, 0, 0}}, Case{0, -0.25f, {0, 0, -0.25f}}, Case{3, 0, {1, 0, 0}}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.z);
         s.animator->SetFloat("FlyX", c.x);
         s.animator->SetFloat("FlyZ", c.z);

@@ -4,8 +4,8 @@
 
 using namespace Engine;
 using AnimTest::Controller;
-using AnimTest::FrameHook;
 using AnimTest::Fixture;
+using AnimTest::FrameHook;
 
 namespace {
 
@@ -177,8 +177,8 @@ TEST(AnimatorStateMachine, AnyStateTransitionsMayRefuseToReenterTheirDestination
           "clips": [ {"name": "h", "length": 1.0, "loop": true} ],
           "layers": [ {"name": "Base Layer", "states": [ {"name": "Idle"}, {"name": "Hurt", "motion": "h"} ],
             "anyState": [ {"to": "Hurt", "duration": 0, "canTransitionToSelf": )") +
-                                      (toSelf ? "true" : "false") +
-                                      R"(, "conditions": [{"parameter": "Hit", "mode": "if"}]} ] } ]
+                             (toSelf ? "true" : "false") +
+                             R"(, "conditions": [{"parameter": "Hit", "mode": "if"}]} ] } ]
         })"));
         s.animator->SetBool("Hit", true);
         s.TickN(5, 0.1f);
@@ -310,7 +310,8 @@ TEST(AnimatorStateMachine, ExitTimeSemanticsForLoopingAndOneShotStates) {
               {"name": "A", "motion": "a", "transitions": [{"to": "B", "exitTime": %f, "duration": 0,
                   "conditions": [{"parameter": "Go", "mode": "if"}]}]},
               {"name": "B"} ]} ]
-        })", c.loop ? "true" : "false", static_cast<double>(c.exitTime));
+        })",
+                      c.loop ? "true" : "false", static_cast<double>(c.exitTime));
         Fixture s(Controller(json));
         float t = 0.0f;
         float fired = -1.0f;

@@ -68,9 +68,9 @@ TEST(AnimationSystem, HandlersMayDisableOthersSwapControllersAndAddAnimatorsDuri
 
     GameObject* late = nullptr;
     beatA.react = [&] {
-        animB.SetEnabled(false);                 // later in this pass: skipped
-        animA.SetController(other);              // mid-evaluation of A itself
-        late = &world.CreateObject("Late");      // created now, animated from its first frame
+        animB.SetEnabled(false);             // later in this pass: skipped
+        animA.SetController(other);          // mid-evaluation of A itself
+        late = &world.CreateObject("Late");  // created now, animated from its first frame
         late->AddComponent<Animator>(ctl);
         late->AddComponent<Beat>().journal = &journal;
         beatA.react = nullptr;

@@ -1,5 +1,5 @@
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/Attenuation.h"
+#include "engine/audio/AudioMixer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,12 +131,12 @@ TEST(Attenuation, FollowsTheRolloffOnBothSidesOfEachDistance) {
         float distance;
         float gain;
     } const cases[] = {
-        {AudioRolloff::Logarithmic, 0.0f, 1.0f},  {AudioRolloff::Logarithmic, 2.0f, 1.0f},
-        {AudioRolloff::Logarithmic, 4.0f, 0.5f},  {AudioRolloff::Logarithmic, 20.0f, 0.1f},
+        {AudioRolloff::Logarithmic, 0.0f, 1.0f},   {AudioRolloff::Logarithmic, 2.0f, 1.0f},
+        {AudioRolloff::Logarithmic, 4.0f, 0.5f},   {AudioRolloff::Logarithmic, 20.0f, 0.1f},
         {AudioRolloff::Logarithmic, 40.0f, 0.05f}, {AudioRolloff::Logarithmic, 400.0f, 0.05f},  // held past max
-        {AudioRolloff::Linear, 1.0f, 1.0f},       {AudioRolloff::Linear, 2.0f, 1.0f},
-        {AudioRolloff::Linear, 21.0f, 0.5f},      {AudioRolloff::Linear, 39.9f, 0.1f / 38.0f},
-        {AudioRolloff::Linear, 40.0f, 0.0f},      {AudioRolloff::Linear, 41.0f, 0.0f},
+        {AudioRolloff::Linear, 1.0f, 1.0f},        {AudioRolloff::Linear, 2.0f, 1.0f},
+        {AudioRolloff::Linear, 21.0f, 0.5f},       {AudioRolloff::Linear, 39.9f, 0.1f / 38.0f},
+        {AudioRolloff::Linear, 40.0f, 0.0f},       {AudioRolloff::Linear, 41.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);

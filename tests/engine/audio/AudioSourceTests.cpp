@@ -19,7 +19,8 @@ using Engine::AudioSystem;
 namespace {
 
 Engine::AudioClipPtr Tone(float seconds) {
-    return std::make_shared<Engine::AudioClip>("tone", 44100, std::vector<float>(static_cast<size_t>(seconds * 44100), 0.5f));
+    return std::make_shared<Engine::AudioClip>("tone", 44100,
+                                               std::vector<float>(static_cast<size_t>(seconds * 44100), 0.5f));
 }
 
 struct AudioScene : ::testing::Test {
@@ -40,8 +41,8 @@ struct AudioScene : ::testing::Test {
 
 TEST_F(AudioScene, HeadlessUsesTheNullDeviceAndMakesThePlaceholders) {
     EXPECT_TRUE(audio.Device().IsNull());
-    for (const char* name : {"footstep", "punch", "gunshot", "explosion", "engine", "siren", "rotor", "water",
-                             "glass", "click"})
+    for (const char* name :
+         {"footstep", "punch", "gunshot", "explosion", "engine", "siren", "rotor", "water", "glass", "click"})
         EXPECT_NE(Engine::AudioClipLibrary::Find(name), nullptr) << name;
 }
 

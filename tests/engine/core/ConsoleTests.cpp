@@ -61,7 +61,8 @@ TEST(Console, SplitsCommandsWordsQuotesAndComments) {
     } cases[] = {
         {"a b  c", {{"a", "b", "c"}}},
         {"a; b c ;; d", {{"a"}, {"b", "c"}, {"d"}}},
-        {"pref 'SaveRoot>playerSave|Param:score' int 4321", {{"pref", "SaveRoot>playerSave|Param:score", "int", "4321"}}},
+        {"pref 'SaveRoot>playerSave|Param:score' int 4321",
+         {{"pref", "SaveRoot>playerSave|Param:score", "int", "4321"}}},
         {"say \"one; two # three\" x", {{"say", "one; two # three", "x"}}},
         {"a b # c; d", {{"a", "b"}}},
         {"say ''", {{"say", ""}}},
@@ -149,8 +150,8 @@ TEST(Console, CoreCommandsSetTimeScaleSpawnAndDump) {
     World world;
     world.Templates().Register("Test/Crate", [](GameObject& root) { root.SetName("Crate"); });
     LogCapture log;
-    auto r = Console::Execute(world, "timescale 0.25; spawn Test/Crate 1 2 3 90 MyCrate; timescale -1; spawn Test/None 0 0 0",
-                              "t");
+    auto r = Console::Execute(
+        world, "timescale 0.25; spawn Test/Crate 1 2 3 90 MyCrate; timescale -1; spawn Test/None 0 0 0", "t");
     EXPECT_TRUE(r[0].ok && r[1].ok);
     EXPECT_FLOAT_EQ(world.GetTime().TimeScale(), 0.25f);
     GameObject* crate = world.FindByName("MyCrate");

@@ -64,9 +64,11 @@ TEST(Dispatch, AComponentHandlesExactlyTheCallsItsTypeOverrides) {
         {"FrameOnly", &o.AddComponent<FrameOnly>(), {ComponentCall::Frame}},
         {"DerivedFromFrameOnly", &o.AddComponent<DerivedFromFrameOnly>(), {ComponentCall::Frame}},
         {"PrivateLate", &o.AddComponent<PrivateLate>(), {ComponentCall::Late}},
-        {"TriggerAndMessage", &o.AddComponent<TriggerAndMessage>(),
+        {"TriggerAndMessage",
+         &o.AddComponent<TriggerAndMessage>(),
          {ComponentCall::TriggerStay, ComponentCall::Message}},
-        {"Probe", &o.AddComponent<Probe>(j, "p"),
+        {"Probe",
+         &o.AddComponent<Probe>(j, "p"),
          {ComponentCall::Start, ComponentCall::PhysicsStep, ComponentCall::Frame, ComponentCall::Late,
           ComponentCall::Message}},
     };
@@ -174,8 +176,8 @@ TEST(Dispatch, SystemsRunInTheirWrittenOrderNotTheOrderTheyWereAdded) {
     world.GetOrAddSystem<LoggingSystem<SystemOrder::Audio>>(log, "audio");
     world.GetOrAddSystem<LoggingSystem<SystemOrder::Navigation>>(log, "nav");
     world.Tick(1.0f / 60.0f);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"nav.afterframe", "audio.afterframe", "prefs.afterframe",
-                                                   "nav.end", "audio.end", "prefs.end"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"nav.afterframe", "audio.afterframe", "prefs.afterframe", "nav.end",
+                                                   "audio.end", "prefs.end"}));
 }
 
 TEST(Dispatch, ASystemAddedDuringAHookRunsInThatPassOnlyWhenItsPlaceComesLater) {
@@ -186,8 +188,8 @@ TEST(Dispatch, ASystemAddedDuringAHookRunsInThatPassOnlyWhenItsPlaceComesLater) 
     EXPECT_EQ(log.lines, (std::vector<std::string>{"adder.end", "late.end"}));
     log.lines.clear();
     world.Tick(1.0f / 60.0f);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"early.afterframe", "late.afterframe", "early.end",
-                                                   "adder.end", "late.end"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"early.afterframe", "late.afterframe", "early.end", "adder.end", "late.end"}));
 }
 
 TEST(Dispatch, SystemLookupFindsEachTypeOnce) {

@@ -59,8 +59,8 @@ TEST(FrameOrder, WholeFrameSequence) {
     world.GetOrAddSystem<JournalSystem>(j);
     world.CreateObject("o").AddComponent<Probe>(j, "p");
     world.Tick(0.02f);
-    std::vector<std::string> expected{"p.create", "p.enable", "p.start", "p.step", "sim", "contacts",
-                                      "p.frame", "afterframe", "animate", "p.late", "endframe"};
+    std::vector<std::string> expected{"p.create", "p.enable",   "p.start", "p.step", "sim",     "contacts",
+                                      "p.frame",  "afterframe", "animate", "p.late", "endframe"};
     EXPECT_EQ(j.lines, expected);
 }
 
@@ -167,10 +167,8 @@ TEST(Time, StepCountFollowsScaledTime) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {1.0f, 0.02f, 10, 10},
-        {1.0f, 0.01f, 10, 5},
-        {0.5f, 0.02f, 10, 5},
-        {0.0001f, 0.1f, 100, 0},  // the pause: 1 ms of game time in 10 s
+        {1.0f, 0.02f, 10, 10}, {1.0f, 0.01f, 10, 5},
+        {0.5f, 0.02f, 10, 5},  {0.0001f, 0.1f, 100, 0},  // the pause: 1 ms of game time in 10 s
         {2.0f, 0.02f, 5, 10},
     };
     for (const Case& c : cases) {

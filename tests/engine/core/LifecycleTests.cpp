@@ -202,7 +202,7 @@ TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
     world.Destroy(&o, 0.5f);
     for (int i = 0; i < 20; ++i) world.Tick(0.02f);  // 0.4 s
     EXPECT_TRUE(h);
-    for (int i = 0; i < 6; ++i) world.Tick(0.02f);   // 0.52 s
+    for (int i = 0; i < 6; ++i) world.Tick(0.02f);  // 0.52 s
     EXPECT_FALSE(h);
 }
 

@@ -11,9 +11,10 @@ InputBindings TestBindings() {
     InputBindings b;
     b.buttons = {{"JumpButton", {InputRef::Of(Key::Space), InputRef::Of(GamepadButton::A)}},
                  {"AttackButton", {InputRef::Of(GamepadAxis::RightTrigger), InputRef::Of(MouseButton::Right)}}};
-    b.axes = {{"HorizontalJoystick", {InputRef::Of(Key::A)}, {InputRef::Of(Key::D)}, {InputRef::Of(GamepadAxis::LeftX)}},
-              {"Horizontal", {InputRef::Of(Key::Left)}, {InputRef::Of(Key::Right)}, {InputRef::Of(MouseAxis::X)}},
-              {"Vertical", {}, {}, {InputRef::Of(MouseAxis::Y, true)}}};
+    b.axes = {
+        {"HorizontalJoystick", {InputRef::Of(Key::A)}, {InputRef::Of(Key::D)}, {InputRef::Of(GamepadAxis::LeftX)}},
+        {"Horizontal", {InputRef::Of(Key::Left)}, {InputRef::Of(Key::Right)}, {InputRef::Of(MouseAxis::X)}},
+        {"Vertical", {}, {}, {InputRef::Of(MouseAxis::Y, true)}}};
     b.mouseLookButton.reset();
     return b;
 }
@@ -26,8 +27,8 @@ TEST(KeyboardMouseSource, KeysDriveBoundButtonsAndAxes) {
         bool a, d;
         float expected;
     };
-    for (const Case& c : {Case{false, false, 0.0f}, Case{true, false, -1.0f}, Case{false, true, 1.0f},
-                          Case{true, true, 0.0f}}) {
+    for (const Case& c :
+         {Case{false, false, 0.0f}, Case{true, false, -1.0f}, Case{false, true, 1.0f}, Case{true, true, 0.0f}}) {
         kit.BeginFrame();
         keyboard.OnKey(Key::A, c.a);
         keyboard.OnKey(Key::D, c.d);
@@ -109,8 +110,8 @@ TEST(GamepadSource, DeadZoneRescalesTheStick) {
     struct Case {
         float raw, expected;
     };
-    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.2f, 0.0f}, Case{-0.19f, 0.0f}, Case{0.6f, 0.5f},
-                          Case{-1.0f, -1.0f}, Case{3.0f, 1.0f}}) {
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.2f, 0.0f}, Case{-0.19f, 0.0f}, Case{0.6f, 0.5f}, Case{-1.0f, -1.0f},
+                          Case{3.0f, 1.0f}}) {
         pad.OnAxis(GamepadAxis::LeftX, c.raw);
         EXPECT_NEAR(kit.GetAxis("HorizontalJoystick"), c.expected, 1e-6f) << c.raw;
     }

@@ -1,17 +1,17 @@
 #include "engine/core/Log.h"
+#include "engine/input/GamepadSource.h"
 #include "engine/input/InputPlayer.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/KeyboardMouseSource.h"
-#include "engine/input/GamepadSource.h"
 #include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchControls.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <vector>
 
 namespace Engine {
@@ -26,22 +26,64 @@ std::vector<std::function<void(KeyboardMouseSource&, GamepadSource&, TouchContro
     return {
         [](KM&, GP&, TC& kit) { kit.SetScreen(1280, 720, 160.0f); },
         [](KM& k, GP&, TC&) { k.OnKey(Key::W, true); },
-        [](KM& k, GP&, TC&) { k.OnKey(Key::Space, true); k.OnKey(Key::Space, false); },
-        [](KM& k, GP&, TC&) { k.OnMouseButton(MouseButton::Right, true, {10, 10}); k.OnMouseMove({12, 10}, {2.5f, -1.0f}); },
-        [](KM& k, GP&, TC&) { k.OnMouseMove({13, 11}, {1.0f / 3.0f, 1.0f}); },
-        [](KM& k, GP&, TC&) { k.OnMouseButton(MouseButton::Right, false, {13, 11}); k.OnKey(Key::W, false); },
-        [](KM&, GP& p, TC&) { p.OnAxis(GamepadAxis::LeftX, 0.731f); p.OnButton(GamepadButton::A, true); },
-        [](KM&, GP& p, TC&) { p.OnButton(GamepadButton::A, false); p.OnButton(GamepadButton::A, true); },
-        [](KM&, GP& p, TC&) { p.OnAxis(GamepadAxis::LeftX, 0.0f); p.OnButton(GamepadButton::A, false); },
-        [](KM&, GP&, TC& kit) { kit.TouchBegan(1, {150.0f, 150.0f}); },
-        [](KM&, GP&, TC& kit) { kit.TouchMoved(1, {190.0f, 170.0f}); kit.TouchBegan(2, {1100.0f, 100.0f}); },
-        [](KM&, GP&, TC& kit) { kit.TouchMoved(1, {260.0f, 150.0f}); kit.TouchEnded(2, {1100.0f, 100.0f}); },
+        [](KM& k, GP&, TC&) {
+            k.OnKey(Key::Space, true);
+            k.OnKey(Key::Space, false);
+        },
+        [](KM& k, GP&, TC&) {
+            k.OnMouseButton(MouseButton::Right, true, {10, 10});
+            k.OnMouseMove({12, 10}, {2.5f, -1.0f});
+        },
+        [](KM& k, GP&, TC&) {
+            k.OnMouseMove({13, 11}, {1.0f / 3.0f, 1.0f});
+        },
+        [](KM& k, GP&, TC&) {
+            k.OnMouseButton(MouseButton::Right, false, {13, 11});
+            k.OnKey(Key::W, false);
+        },
+        [](KM&, GP& p, TC&) {
+            p.OnAxis(GamepadAxis::LeftX, 0.731f);
+            p.OnButton(GamepadButton::A, true);
+        },
+        [](KM&, GP& p, TC&) {
+            p.OnButton(GamepadButton::A, false);
+            p.OnButton(GamepadButton::A, true);
+        },
+        [](KM&, GP& p, TC&) {
+            p.OnAxis(GamepadAxis::LeftX, 0.0f);
+            p.OnButton(GamepadButton::A, false);
+        },
+        [](KM&, GP&, TC& kit) {
+            kit.TouchBegan(1, {150.0f, 150.0f});
+        },
+        [](KM&, GP&, TC& kit) {
+            kit.TouchMoved(1, {190.0f, 170.0f});
+            kit.TouchBegan(2, {1100.0f, 100.0f});
+        },
+        [](KM&, GP&, TC& kit) {
+            kit.TouchMoved(1, {260.0f, 150.0f});
+            kit.TouchEnded(2, {1100.0f, 100.0f});
+        },
         [](KM&, GP&, TC&) {},
-        [](KM&, GP&, TC& kit) { kit.TouchEnded(1, {260.0f, 150.0f}, true); kit.TouchBegan(3, {5, 5}); kit.TouchEnded(3, {5, 5}); },
-        [](KM& k, GP&, TC& kit) { kit.SetScreen(1920, 1080, 320.0f); k.OnKey(Key::C, true); },
-        [](KM& k, GP&, TC&) { k.OnMouseButton(MouseButton::Left, true, {1200, 50}); },
-        [](KM& k, GP&, TC&) { k.OnMouseMove({1180, 60}, {-20, 10}); },
-        [](KM& k, GP&, TC&) { k.OnMouseButton(MouseButton::Left, false, {1180, 60}); k.OnKey(Key::C, false); },
+        [](KM&, GP&, TC& kit) {
+            kit.TouchEnded(1, {260.0f, 150.0f}, true);
+            kit.TouchBegan(3, {5, 5});
+            kit.TouchEnded(3, {5, 5});
+        },
+        [](KM& k, GP&, TC& kit) {
+            kit.SetScreen(1920, 1080, 320.0f);
+            k.OnKey(Key::C, true);
+        },
+        [](KM& k, GP&, TC&) {
+            k.OnMouseButton(MouseButton::Left, true, {1200, 50});
+        },
+        [](KM& k, GP&, TC&) {
+            k.OnMouseMove({1180, 60}, {-20, 10});
+        },
+        [](KM& k, GP&, TC&) {
+            k.OnMouseButton(MouseButton::Left, false, {1180, 60});
+            k.OnKey(Key::C, false);
+        },
         [](KM&, GP&, TC&) {},
         [](KM&, GP&, TC&) {},
     };
@@ -136,7 +178,8 @@ TEST(InputScript, LinesRoundTripThroughText) {
     InputScript again = InputScript::Parse(s.ToText(), "again");
     ASSERT_EQ(again.errors, 0);
     ASSERT_EQ(again.lines.size(), s.lines.size());
-    for (size_t i = 0; i < s.lines.size(); ++i) EXPECT_EQ(InputScript::FormatLine(again.lines[i]), InputScript::FormatLine(s.lines[i]));
+    for (size_t i = 0; i < s.lines.size(); ++i)
+        EXPECT_EQ(InputScript::FormatLine(again.lines[i]), InputScript::FormatLine(s.lines[i]));
     EXPECT_EQ(again.FrameCount(), 9u);
 }
 
@@ -248,8 +291,8 @@ TEST(InputScript, CommandLinesKeepTheirTextAndReachTheSinkInTheirPlace) {
     std::vector<std::string> seen;
     player.SetCommandSink([&](const InputScriptLine& l, const InputScript& sc) {
         // The button of the same frame was applied first: lines apply in file order.
-        seen.push_back(sc.source + ":" + std::to_string(l.sourceLine) + (kit.GetButton("JumpButton") ? " held " : " up ") +
-                       l.name);
+        seen.push_back(sc.source + ":" + std::to_string(l.sourceLine) +
+                       (kit.GetButton("JumpButton") ? " held " : " up ") + l.name);
     });
     kit.BeginFrame();
     player.ApplyFrame();

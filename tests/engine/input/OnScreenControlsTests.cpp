@@ -25,9 +25,9 @@ TEST_F(OnScreenJoystick, DraggedToItsEdgeReadsFullAndZeroOnRelease) {
         glm::vec2 to;
         float h, v;
     };
-    const Case cases[] = {{{300.0f, 200.0f}, 1.0f, 0.0f},  {{100.0f, 200.0f}, -1.0f, 0.0f},
-                          {{200.0f, 300.0f}, 0.0f, 1.0f},  {{200.0f, 100.0f}, 0.0f, -1.0f},
-                          {{500.0f, 200.0f}, 1.0f, 0.0f},  {{250.0f, 200.0f}, 0.5f, 0.0f}};
+    const Case cases[] = {{{300.0f, 200.0f}, 1.0f, 0.0f}, {{100.0f, 200.0f}, -1.0f, 0.0f},
+                          {{200.0f, 300.0f}, 0.0f, 1.0f}, {{200.0f, 100.0f}, 0.0f, -1.0f},
+                          {{500.0f, 200.0f}, 1.0f, 0.0f}, {{250.0f, 200.0f}, 0.5f, 0.0f}};
     for (const Case& c : cases) {
         Frame([&] { kit.TouchBegan(1, {200.0f, 200.0f}); });
         EXPECT_EQ(kit.GetAxis("HorizontalJoystick"), 0.0f);

@@ -80,8 +80,11 @@ TEST(TouchControlsAxes, ClampsAndTheLargestSourceWins) {
     struct Case {
         float keyboard, touch, expected;
     };
-    const Case cases[] = {{2.0f, 0.0f, 1.0f}, {-5.0f, 0.0f, -1.0f}, {0.3f, -0.6f, -0.6f},
-                          {1.0f, -1.0f, 1.0f}, {std::nanf(""), 0.25f, 0.25f}};
+    const Case cases[] = {{2.0f, 0.0f, 1.0f},
+                          {-5.0f, 0.0f, -1.0f},
+                          {0.3f, -0.6f, -0.6f},
+                          {1.0f, -1.0f, 1.0f},
+                          {std::nanf(""), 0.25f, 0.25f}};
     for (const Case& c : cases) {
         kit.SetAxis("HorizontalJoystick", c.keyboard, InputSource::KeyboardMouse);
         kit.SetAxis("HorizontalJoystick", c.touch, InputSource::Touch);

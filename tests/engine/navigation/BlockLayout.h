@@ -13,10 +13,10 @@ namespace TestNav {
 struct BlockLayout {
     int blocksX = 3;
     int blocksZ = 3;
-    float block = 20.0f;      // pavement square per block, metres
-    float road = 8.0f;        // road width between blocks and around the edge
-    float building = 12.0f;   // building square at each block's centre
-    float kerb = 0.15f;       // pavement height above the road
+    float block = 20.0f;     // pavement square per block, metres
+    float road = 8.0f;       // road width between blocks and around the edge
+    float building = 12.0f;  // building square at each block's centre
+    float kerb = 0.15f;      // pavement height above the road
     float buildingHeight = 10.0f;
     bool markFootprints = true;
 

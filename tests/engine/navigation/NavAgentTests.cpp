@@ -243,7 +243,7 @@ TEST_F(NavAgents, AreaMaskLimitsWhereItPlans) {
 TEST_F(NavAgents, RotationTurnsTowardsTheVelocity) {
     NavMeshAgent& a = MakeAgent(Vec3(-14.0f, 0.0f, 14.0f));
     a.angularSpeed = 360.0f;
-    a.SetAreaCost(NavAreaRoad, 1.0f);  // straight along the road
+    a.SetAreaCost(NavAreaRoad, 1.0f);                         // straight along the road
     ASSERT_TRUE(a.SetDestination(Vec3(14.0f, 0.0f, 14.0f)));  // due east
     for (int f = 0; f < 30; ++f) world.Tick(Frame);
     EXPECT_NEAR(a.GetTransform().EulerAngles().y, 90.0f, 5.0f);

@@ -99,7 +99,11 @@ TEST(NavMeshFile, RefusesDamagedFilesWithALoggedError) {
         {"newer version", [](auto& b) { b[8] = 2; }},
         {"flipped payload bit", [](auto& b) { b[b.size() / 2] ^= 0x10; }},
         {"flipped checksum", [](auto& b) { b[ChecksumAt] ^= 1; }},
-        {"bad cell size", [](auto& b) { const float v = -1.0f; std::memcpy(b.data() + 20 + 16, &v, 4); }},
+        {"bad cell size",
+         [](auto& b) {
+             const float v = -1.0f;
+             std::memcpy(b.data() + 20 + 16, &v, 4);
+         }},
         {"no layers", [](auto& b) { std::memset(b.data() + HeaderBytes - 24, 0, 8); }},
     };
     for (const Case& c : cases) {

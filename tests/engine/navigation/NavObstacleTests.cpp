@@ -107,11 +107,11 @@ TEST_F(NavObstacles, ACarvingIsRedoneOnlyWhenItMovesPastTheThreshold) {
     t.SetPosition(t.Position() + Vec3(0.05f, 0.0f, 0.0f));  // below the 0.1 m threshold
     world.Tick(Frame);
     EXPECT_EQ(Revision(), carved);
-    t.SetPosition(t.Position() + Vec3(0.1f, 0.0f, 0.0f));   // 0.15 m from where it was carved
+    t.SetPosition(t.Position() + Vec3(0.1f, 0.0f, 0.0f));  // 0.15 m from where it was carved
     world.Tick(Frame);
     EXPECT_GT(Revision(), carved);
     const uint32_t moved = Revision();
-    t.SetEulerAngles(Vec3(0.0f, 1.0f, 0.0f));                // below 2 degrees
+    t.SetEulerAngles(Vec3(0.0f, 1.0f, 0.0f));  // below 2 degrees
     world.Tick(Frame);
     EXPECT_EQ(Revision(), moved);
     t.SetEulerAngles(Vec3(0.0f, 10.0f, 0.0f));
@@ -207,8 +207,8 @@ TEST_F(NavObstacles, DebugDrawOutlinesEachObstacle) {
     draw.AddObstacles(nav);
     ASSERT_EQ(draw.lines.size(), 8u);
     EXPECT_NE(draw.lines[0].color, draw.lines[4].color);
-    EXPECT_NEAR(glm::length(draw.lines[0].b - draw.lines[0].a), 4.0f, 1e-4f);   // the carving box's long side
-    EXPECT_NEAR(draw.lines[0].a.y, 0.0f + draw.lift, 1e-4f);                    // drawn at its base
+    EXPECT_NEAR(glm::length(draw.lines[0].b - draw.lines[0].a), 4.0f, 1e-4f);  // the carving box's long side
+    EXPECT_NEAR(draw.lines[0].a.y, 0.0f + draw.lift, 1e-4f);                   // drawn at its base
 }
 
 TEST_F(NavObstacles, OnlyAStationaryObstacleCarvesByDefault) {

@@ -99,8 +99,8 @@ std::vector<std::string> RunPile(uint64_t seed) {
     s.Floor();
     Engine::Random random(seed);
     for (int i = 0; i < 12; ++i) {
-        auto& o = s.Object(Numbered("Ball", i),
-                           Vec3(random.Range(-1.0f, 1.0f), 1.0f + i * 0.8f, random.Range(-1.0f, 1.0f)));
+        auto& o =
+            s.Object(Numbered("Ball", i), Vec3(random.Range(-1.0f, 1.0f), 1.0f + i * 0.8f, random.Range(-1.0f, 1.0f)));
         s.Sphere(o, 0.4f);
         s.Body(o, 1.0f);
         o.AddComponent<ContactProbe>(log, Numbered("b", i));
@@ -135,8 +135,8 @@ TEST(Contacts, PairsAreDeliveredInSerialOrderAndANewPairBelowAnOldOneStillEnters
     sphere("C", {0.3f, 0.0f, 0.0f}, true);
     s.Flush();
     s.Step();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"B.triggerEnter:C", "C.triggerEnter:B", "B.triggerStay:C",
-                                                   "C.triggerStay:B"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"B.triggerEnter:C", "C.triggerEnter:B", "B.triggerStay:C", "C.triggerStay:B"}));
     log.lines.clear();
     s.Step();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"B.triggerStay:C", "C.triggerStay:B"}));
@@ -144,10 +144,10 @@ TEST(Contacts, PairsAreDeliveredInSerialOrderAndANewPairBelowAnOldOneStillEnters
     log.lines.clear();
     a.GetTransform().SetPosition({0.15f, 0.0f, 0.0f});
     s.Step();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"A.triggerEnter:B", "B.triggerEnter:A", "A.triggerStay:B",
-                                                   "B.triggerStay:A", "A.triggerEnter:C", "C.triggerEnter:A",
-                                                   "A.triggerStay:C", "C.triggerStay:A", "B.triggerStay:C",
-                                                   "C.triggerStay:B"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"A.triggerEnter:B", "B.triggerEnter:A", "A.triggerStay:B", "B.triggerStay:A",
+                                        "A.triggerEnter:C", "C.triggerEnter:A", "A.triggerStay:C", "C.triggerStay:A",
+                                        "B.triggerStay:C", "C.triggerStay:B"}));
 
     log.lines.clear();
     a.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});

@@ -48,7 +48,9 @@ public:
     }
     void OnCollisionStay(const Engine::Collision& c) override { Add("collisionStay", *c.collider); }
     void OnCollisionExit(const Engine::Collision& c) override { Add("collisionExit", *c.collider); }
-    void Add(const char* what, Engine::Collider& c) { log->lines.push_back(name + "." + what + ":" + c.Owner().Name()); }
+    void Add(const char* what, Engine::Collider& c) {
+        log->lines.push_back(name + "." + what + ":" + c.Owner().Name());
+    }
 
     ContactLog* log;
     std::string name;

@@ -141,7 +141,6 @@ TEST(Structure, RestingBodiesKeepReportingStayWhileAsleep) {
     EXPECT_EQ(log.Count("crate.collisionExit:Floor"), 0);
 }
 
-
 TEST(Structure, NestedBodiesEachFollowTheirOwnMotion) {
     // A body under another body's object (a ragdoll's bones): the parent's write-back moves the child's
     // transform; the child must still end where its own body is, whichever body was added first.

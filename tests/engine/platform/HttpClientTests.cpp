@@ -58,7 +58,8 @@ TEST(HttpClient, AnswersEachCaseWithTheRightOutcome) {
         {"refused", "http://127.0.0.1:" + std::to_string(refused) + "/ok", HttpOutcome::ConnectionError, 0, ""},
         {"redirect followed", server.Url("/redirect"), HttpOutcome::Success, 200, "hello"},
         {"not a web address", "file:///etc/passwd", HttpOutcome::InvalidUrl, 0, ""},
-        {"tls to a plain peer", "https://127.0.0.1:" + std::to_string(server.Port()) + "/ok", HttpOutcome::ConnectionError, 0, ""},
+        {"tls to a plain peer", "https://127.0.0.1:" + std::to_string(server.Port()) + "/ok",
+         HttpOutcome::ConnectionError, 0, ""},
         {"redirect-free scheme smuggling", "ftp://127.0.0.1/x", HttpOutcome::InvalidUrl, 0, ""},
     };
     Engine::World world;
@@ -67,7 +68,8 @@ TEST(HttpClient, AnswersEachCaseWithTheRightOutcome) {
     std::vector<std::shared_ptr<Engine::HttpRequest>> reqs;
     std::vector<int> callbacks(std::size(cases), 0);
     for (size_t i = 0; i < std::size(cases); ++i)
-        reqs.push_back(client.Get(cases[i].url, quick, [&callbacks, i](const Engine::HttpResponse&) { ++callbacks[i]; }));
+        reqs.push_back(
+            client.Get(cases[i].url, quick, [&callbacks, i](const Engine::HttpResponse&) { ++callbacks[i]; }));
     EXPECT_EQ(client.InFlight(), static_cast<int>(std::size(cases)));
     for (auto& r : reqs) EXPECT_FALSE(r->IsDone());  // never in the frame that asked
     for (auto& r : reqs) TickUntilDone(world, *r);
@@ -147,7 +149,8 @@ TEST(DeploymentSettings, AddressesAndLimitsComeFromTheFile) {
         "urls": {"switchFile": "https://cdn.example.test/switch.json", "locationService": "http://geo.example.test",
                  "bad": "file:///etc/passwd", "number": 5},
         "http": {"connectTimeoutSeconds": 3, "timeoutSeconds": 1e9, "maxBodyBytes": 2048}
-    })", "deployment.json"));
+    })",
+                           "deployment.json"));
     EXPECT_EQ(s.Url("switchFile"), "https://cdn.example.test/switch.json");
     EXPECT_EQ(s.Url("locationService"), "http://geo.example.test");
     EXPECT_FALSE(s.HasUrl("bad"));
@@ -168,7 +171,8 @@ TEST(DeploymentSettings, BadOrMissingFilesLeaveEverythingUnset) {
     struct Case {
         const char* name;
         std::string content;  // empty: no file
-    } const cases[] = {{"missing", ""}, {"not json", "{urls: nope"}, {"array", "[1,2]"}, {"urls not object", R"({"urls": 3})"}};
+    } const cases[] = {
+        {"missing", ""}, {"not json", "{urls: nope"}, {"array", "[1,2]"}, {"urls not object", R"({"urls": 3})"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(std::string(c.name) + ".json");
@@ -185,8 +189,15 @@ TEST(DeploymentSettings, BadOrMissingFilesLeaveEverythingUnset) {
 
 TEST(JsonBodies, HostileTextNeverThrowsAndReadsDefaults) {
     Engine::LogCapture log;
-    const std::string bodies[] = {"", "{", "[[[[[[[[[[", "\xff\xfe", "{\"oppo\": \"true\"}", "null", "1e999999",
-                                  std::string(1000, '['), "{\"oppo\": true} trailing"};
+    const std::string bodies[] = {"",
+                                  "{",
+                                  "[[[[[[[[[[",
+                                  "\xff\xfe",
+                                  "{\"oppo\": \"true\"}",
+                                  "null",
+                                  "1e999999",
+                                  std::string(1000, '['),
+                                  "{\"oppo\": true} trailing"};
     for (const std::string& b : bodies) {
         Engine::JsonDocument doc = Engine::JsonDocument::Parse(b, "body", 4096, true);
         EXPECT_FALSE(doc.Root()["oppo"].Bool(false)) << b.substr(0, 20);

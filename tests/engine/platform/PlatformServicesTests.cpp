@@ -87,9 +87,8 @@ TEST(PreferenceCommitter, CommitsAtTheEndOfEveryFrameAndBeforeASceneChange) {
     ASSERT_EQ(store.Open(path), Engine::PreferenceOpenResult::Opened);
     Engine::World world;
     world.GetOrAddSystem<PreferenceCommitter>(&store);
-    world.LoadScene("A", 1, [&](Engine::Scene& scene) {
-        scene.CreateObject("writer").AddComponent<Writer>().store = &store;
-    });
+    world.LoadScene("A", 1,
+                    [&](Engine::Scene& scene) { scene.CreateObject("writer").AddComponent<Writer>().store = &store; });
     world.Tick(0.02f);
     ASSERT_TRUE(WaitUntilWritten(store));
     {
@@ -124,9 +123,8 @@ TEST(PreferenceCommitter, AFrameDoesNotWaitForABusyStoreAndItsChangesFollowWhenI
     {
         Engine::World world;
         auto& committer = world.GetOrAddSystem<PreferenceCommitter>(&store);
-        world.LoadScene("A", 1, [&](Engine::Scene& scene) {
-            scene.CreateObject("writer").AddComponent<Writer>().store = &store;
-        });
+        world.LoadScene(
+            "A", 1, [&](Engine::Scene& scene) { scene.CreateObject("writer").AddComponent<Writer>().store = &store; });
         // Frames go on while the writer waits for the lock and fails; a later frame logs the failure.
         int frames = 0;
         while (frames < 2000 && !log.Contains(Engine::LogLevel::Error, "keeping")) {

@@ -49,7 +49,7 @@ enum class CommitMode { Wait, Background };
                 if (s.Commit() == 0) _exit(4);
             } else {
                 s.CommitInBackground();  // may leave the changes for the next frame; counted once written
-                usleep(300);  // the rest of the frame
+                usleep(300);             // the rest of the frame
                 if (s.PendingChanges() != 0) continue;
             }
             if (write(ackFd, &frame, sizeof frame) != sizeof frame) _exit(5);
@@ -117,11 +117,14 @@ TEST_P(PreferenceKill, KilledWriterNeverLosesACommittedFrameNorBreaksTheStore) {
         lastKnown = frame;
         s.Close();
     }
-    std::printf("kill test: %d rounds, %d with new commits, %d frames committed\n", rounds, roundsWithCommits, lastKnown);
+    std::printf("kill test: %d rounds, %d with new commits, %d frames committed\n", rounds, roundsWithCommits,
+                lastKnown);
     // The kills must have landed while frames were being written, not only during start-up.
     EXPECT_GE(roundsWithCommits, rounds - (rounds + 3) / 4);
     EXPECT_GE(lastKnown, roundsWithCommits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commits, PreferenceKill, ::testing::Values(CommitMode::Wait, CommitMode::Background),
-                         [](const auto& testInfo) { return testInfo.param == CommitMode::Wait ? "Waiting" : "InBackground"; });
+                         [](const auto& testInfo) {
+                             return testInfo.param == CommitMode::Wait ? "Waiting" : "InBackground";
+                         });

@@ -227,7 +227,7 @@ TEST(PreferenceStore, ChangesMadeBeforeOpenAreKeptOnTopOfTheFile) {
     }
     PreferenceStore s;
     s.SetInt("overridden", 2);
-    s.DeleteKey("deleted");  // not in memory yet: nothing to delete
+    s.DeleteKey("deleted");    // not in memory yet: nothing to delete
     EXPECT_EQ(s.Commit(), 0);  // in memory: stays buffered
     ASSERT_EQ(s.Open(path), PreferenceOpenResult::Opened);
     EXPECT_EQ(s.GetInt("stored"), 1);
@@ -342,16 +342,20 @@ TEST(PreferenceStore, StoreThatLostItsDataIsRestoredFromTheBackupWhichIsKept) {
         const char* kept;  // what the moved-aside file holds; nullptr for a folder
     } const cases[] = {
         {"zero-length file", [](const std::string& p) { TestSupport::WriteFile(p, ""); }, ""},
-        {"zero-length file and log", [](const std::string& p) {
+        {"zero-length file and log",
+         [](const std::string& p) {
              TestSupport::WriteFile(p, "");
              TestSupport::WriteFile(p + "-wal", "");
-         }, ""},
+         },
+         ""},
         {"unreadable bytes", [](const std::string& p) { TestSupport::WriteFile(p, "not a store, 0123456789"); },
          "not a store, 0123456789"},
-        {"a folder in its place", [](const std::string& p) {
+        {"a folder in its place",
+         [](const std::string& p) {
              std::filesystem::remove(p);
              std::filesystem::create_directories(p + "/x");
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,7 +406,8 @@ TEST(PreferenceStore, BackupIsNeverReplacedByAnEmptierStoreUnlessThePlayerDelete
         // Runs sessions on the saved store; returns the entries the backup must hold afterwards.
         int (*sessions)(const std::string& path);
     } const cases[] = {
-        {"a valid store that holds nothing", [](const std::string& path) {
+        {"a valid store that holds nothing",
+         [](const std::string& path) {
              std::filesystem::remove(path);
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
@@ -420,8 +425,9 @@ TEST(PreferenceStore, BackupIsNeverReplacedByAnEmptierStoreUnlessThePlayerDelete
              TestSupport::WriteFile(path, std::string(8192, '\x5a'));
              sqlite3* other = nullptr;
              sqlite3_open((path + ".bak").c_str(), &other);
-             EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; DELETE FROM preferences WHERE 0;", nullptr, nullptr,
-                                    nullptr), SQLITE_OK);
+             EXPECT_EQ(
+                 sqlite3_exec(other, "BEGIN EXCLUSIVE; DELETE FROM preferences WHERE 0;", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
              {
                  LogCapture log;
                  PreferenceStore s;
@@ -437,7 +443,8 @@ TEST(PreferenceStore, BackupIsNeverReplacedByAnEmptierStoreUnlessThePlayerDelete
              s.SetInt("more", 2);
              return 21;
          }},
-        {"delete-all by the player", [](const std::string& path) {
+        {"delete-all by the player",
+         [](const std::string& path) {
              PreferenceStore s;
              EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);
              s.DeleteAll();
@@ -446,7 +453,8 @@ TEST(PreferenceStore, BackupIsNeverReplacedByAnEmptierStoreUnlessThePlayerDelete
              EXPECT_EQ(EntriesIn(path + ".bak"), 0);
              return 0;
          }},
-        {"one key deleted by the player", [](const std::string& path) {
+        {"one key deleted by the player",
+         [](const std::string& path) {
              PreferenceStore s;
              EXPECT_EQ(s.Open(path), PreferenceOpenResult::Opened);
              s.DeleteKey("gun3");
@@ -586,10 +594,13 @@ TEST(PreferenceStore, BusyStoreAtStartIsLeftAloneAndKeptInMemory) {
     const std::string path = dir.File("p.sqlite");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);  // an old-style journal, held exclusively
-    sqlite3_exec(other, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-                        "INSERT INTO preferences VALUES('kept', 1, 5);", nullptr, nullptr, nullptr);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO preferences VALUES('x', 1, 1);", nullptr, nullptr,
-                           nullptr), SQLITE_OK);
+    sqlite3_exec(other,
+                 "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                 "INSERT INTO preferences VALUES('kept', 1, 5);",
+                 nullptr, nullptr, nullptr);
+    ASSERT_EQ(
+        sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO preferences VALUES('x', 1, 1);", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     {
         LogCapture log;
         PreferenceStore s;
@@ -630,8 +641,9 @@ TEST(PreferenceStore, StoredValuesBeyondTheirKindAreSkippedOnLoad) {
     // Written by something else: a double no 32-bit float can hold, an integer no int can hold.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES('huge', 2, 1e300);"
-                               "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES('wide', 1, 4294967296);",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES('huge', 2, 1e300);"
+                           "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES('wide', 1, 4294967296);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);

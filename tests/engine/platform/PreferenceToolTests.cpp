@@ -43,7 +43,8 @@ TEST(PreferenceTool, SetGetDumpDelete) {
         {{"get", "SaveRoot>playerSave|Param:score"}, 0, "1200\n"},
         {{"get", "SaveRoot>settingsSave|Param:screenSensitivyX"}, 0, "0.38\n"},
         {{"get", "say \"hi\"|>"}, 0, "北京市\nline\n"},
-        {{"dump"}, 0,
+        {{"dump"},
+         0,
          "int \"SaveRoot>playerSave|Param:score\" 1200\n"
          "float \"SaveRoot>settingsSave|Param:screenSensitivyX\" 0.38\n"
          "string \"say \\\"hi\\\"|>\" \"北京市\\nline\"\n"},

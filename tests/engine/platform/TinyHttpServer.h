@@ -79,8 +79,9 @@ private:
     }
 
     static std::string Reply(int status, const char* reason, const std::string& body, const std::string& extra = {}) {
-        return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+        return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" +
+               body;
     }
 
     void Handle(int fd) {

@@ -26,8 +26,7 @@ protected:
         ASSERT_NE(renderer, nullptr) << "no window under SDL_VIDEODRIVER=offscreen: " << error;
         pump = std::make_unique<EventPump>(*renderer);
         WindowEvent drain;
-        while (pump->Poll(drain)) {
-        }
+        while (pump->Poll(drain)) {}
     }
     void TearDown() override {
         pump.reset();
@@ -52,9 +51,10 @@ TEST_F(EventPumpTest, KeysMapByScancodeAndUnknownKeysAreSkipped) {
         SDL_Scancode sc;
         Key key;
     };
-    const Case cases[] = {{SDL_SCANCODE_W, Key::W}, {SDL_SCANCODE_0, Key::Digit0}, {SDL_SCANCODE_1, Key::Digit1},
-                          {SDL_SCANCODE_F12, Key::F12}, {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_UP, Key::Up},
-                          {SDL_SCANCODE_SPACE, Key::Space}};
+    const Case cases[] = {
+        {SDL_SCANCODE_W, Key::W},        {SDL_SCANCODE_0, Key::Digit0},         {SDL_SCANCODE_1, Key::Digit1},
+        {SDL_SCANCODE_F12, Key::F12},    {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_SPACE, Key::Space}};
     for (const auto& c : cases) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;

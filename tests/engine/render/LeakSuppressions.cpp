@@ -8,9 +8,9 @@ namespace {
 
 struct PinGlDriver {
     PinGlDriver() {
-        const char* libs[] = {"libGL.so.1",        "libEGL.so.1",      "libEGL_mesa.so.0",  "libGLX_mesa.so.0",
-                              "libGLdispatch.so.0", "libdbus-1.so.3",   "libLLVM-15.so.1",
-                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+        const char* libs[] = {
+            "libGL.so.1",         "libEGL.so.1",    "libEGL_mesa.so.0", "libGLX_mesa.so.0",
+            "libGLdispatch.so.0", "libdbus-1.so.3", "libLLVM-15.so.1",  "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
         for (const char* lib : libs) dlopen(lib, RTLD_LAZY | RTLD_NODELETE);  // missing ones are fine
     }
 } pinGlDriver;

@@ -42,7 +42,8 @@ TEST(Mesh, PrimitivesFaceOutwardWithMatchingNormals) {
             Vec3 centroid = (a + b + cc) / 3.0f;
             Vec3 avgNormal = v[idx[t]].normal + v[idx[t + 1]].normal + v[idx[t + 2]].normal;
             if (glm::dot(n, avgNormal) <= 0.0f) ++wrong;
-            if (c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad && glm::dot(n, centroid) <= 0.0f) ++wrong;
+            if (c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad && glm::dot(n, centroid) <= 0.0f)
+                ++wrong;
         }
         EXPECT_GT(checked, 0) << c.name;
         EXPECT_EQ(wrong, 0) << c.name;

@@ -183,7 +183,8 @@ TEST_F(RenderTest, ThousandsOfBoxesDrawInOneInstancedCallAndCullingDropsWhatIsBe
     for (int i = 0; i < 50; ++i)
         for (int k = 0; k < 40; ++k) {
             GameObject& o = world.CreateObject("b");
-            o.GetTransform().SetPosition(Vec3(static_cast<float>(i - 25) * 2.0f, 0.5f, static_cast<float>(k) * 2.0f + 5.0f));
+            o.GetTransform().SetPosition(
+                Vec3(static_cast<float>(i - 25) * 2.0f, 0.5f, static_cast<float>(k) * 2.0f + 5.0f));
             o.AddComponent<MeshRenderer>(mesh, Material::Colored(static_cast<float>(i) / 50.0f, 0.5f, 0.3f));
         }
     GameObject& behind = world.CreateObject("behind");
@@ -217,8 +218,15 @@ TEST_F(RenderTest, InactiveDisabledAndMaskedRenderersAreNotDrawn) {
     Case cases[] = {
         {"inactive object", [&] { box->SetActive(false); }, [&] { box->SetActive(true); }},
         {"disabled renderer", [&] { mr->SetEnabled(false); }, [&] { mr->SetEnabled(true); }},
-        {"layer outside the mask", [&] { box->SetLayer(5); cam.cullingMask = ~(1u << 5); },
-         [&] { box->SetLayer(0); cam.cullingMask = ~0u; }},
+        {"layer outside the mask",
+         [&] {
+             box->SetLayer(5);
+             cam.cullingMask = ~(1u << 5);
+         },
+         [&] {
+             box->SetLayer(0);
+             cam.cullingMask = ~0u;
+         }},
     };
     Vec3 px = cam.WorldToScreenPoint(Vec3(0.0f, 1.0f, 0.0f), W, H);
     int x = static_cast<int>(px.x), y = H - 1 - static_cast<int>(px.y);

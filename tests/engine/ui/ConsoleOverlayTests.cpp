@@ -62,7 +62,8 @@ TEST(ConsoleOverlay, BackspaceRemovesWholeCharactersAndLinesAreCapped) {
     c.OnKeyDown(Key::Backspace);
     c.OnKeyDown(Key::Backspace);
     EXPECT_EQ(c.Input(), "");
-    for (size_t i = 0; i < ConsoleOverlay::MaxLines + 5; ++i) c.AddLine(std::to_string(i), ConsoleOverlay::LineKind::Error);
+    for (size_t i = 0; i < ConsoleOverlay::MaxLines + 5; ++i)
+        c.AddLine(std::to_string(i), ConsoleOverlay::LineKind::Error);
     ASSERT_EQ(c.Lines().size(), ConsoleOverlay::MaxLines);
     EXPECT_EQ(c.Lines().front().text, "5");
 }

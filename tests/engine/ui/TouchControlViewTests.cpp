@@ -99,7 +99,9 @@ TEST(TouchControlViewTest, PictureShowsAfterATouchAndHidesAfterOtherDevicesUnles
         {"a key", [](TouchControls& k) { k.SetButton("JumpButton", true, InputSource::KeyboardMouse); }, false, true},
         {"the mouse", [](TouchControls& k) { k.SetAxis("Horizontal", 0.3f, InputSource::KeyboardMouse); }, false, true},
         {"the mouse's left button on the screen",
-         [](TouchControls& k) { k.TouchBegan(TouchControls::MouseFingerId, {900, 600}, InputSource::KeyboardMouse); },
+         [](TouchControls& k) {
+             k.TouchBegan(TouchControls::MouseFingerId, {900, 600}, InputSource::KeyboardMouse);
+         },
          false, true},
         {"a controller", [](TouchControls& k) { k.SetButton("JumpButton", true, InputSource::Gamepad); }, false, true},
         {"a touch after a key",
@@ -108,7 +110,8 @@ TEST(TouchControlViewTest, PictureShowsAfterATouchAndHidesAfterOtherDevicesUnles
              k.TouchBegan(3, {900, 600});
          },
          true, true},
-        {"a replayed press", [](TouchControls& k) { k.SetButton("JumpButton", true, InputSource::Script); }, true, true},
+        {"a replayed press", [](TouchControls& k) { k.SetButton("JumpButton", true, InputSource::Script); }, true,
+         true},
     };
     for (bool kept : {false, true})
         for (const Case& c : cases) {

@@ -150,10 +150,10 @@ TEST(UiSlider, DraggingRaisesValueChangedWithTheClampedValue) {
     f.world.FlushCreations();
     std::vector<float> values;
     Connection c = slider.ValueChanged.Connect([&](float v) { values.push_back(v); });
-    f.ui.PointerDown(1, {150, 110});   // a quarter along
-    f.ui.PointerMove(1, {250, 110});   // three quarters
-    f.ui.PointerMove(1, {900, 110});   // far past the right end
-    f.ui.PointerMove(1, {-50, 110});   // far past the left end
+    f.ui.PointerDown(1, {150, 110});  // a quarter along
+    f.ui.PointerMove(1, {250, 110});  // three quarters
+    f.ui.PointerMove(1, {900, 110});  // far past the right end
+    f.ui.PointerMove(1, {-50, 110});  // far past the left end
     f.ui.PointerUp(1, {-50, 110});
     EXPECT_EQ(values, (std::vector<float>{2.5f, 7.5f, 10.0f, 0.0f}));
     EXPECT_EQ(fill.GetComponent<UiRect>()->anchorMax.x, 0.0f);

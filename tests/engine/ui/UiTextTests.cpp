@@ -53,7 +53,10 @@ TEST(GameFont, EveryChineseTextLaysOutWithoutAMissingGlyph) {
 TEST(GameFont, ACodePointOutsideTheFontIsReportedMissing) {
     Font& font = Font::Default();
     ASSERT_TRUE(font.Loaded());
-    const TextLayoutResult r = LayoutText(font, "a\xF0\x9F\x82\xA1" "b", {}, {0, 0}, {100, 100});  // a playing card
+    const TextLayoutResult r = LayoutText(font,
+                                          "a\xF0\x9F\x82\xA1"
+                                          "b",
+                                          {}, {0, 0}, {100, 100});  // a playing card
     EXPECT_EQ(r.missing.size(), 1u);
     const TextLayoutResult bad = LayoutText(font, "\xC3", {}, {0, 0}, {100, 100});  // cut-off UTF-8
     EXPECT_EQ(bad.missing.size(), font.HasGlyph(U'\uFFFD') ? 0u : 1u);
@@ -116,7 +119,8 @@ TEST(LabelDrawing, GlyphQuadsReferenceTheAtlasAndMarkupStaysText) {
     const Font& font = Font::Default();
     const int x = static_cast<int>((q.uv[0].x + q.uv[2].x) * 0.5f * Font::AtlasWidth);
     int inked = 0;
-    for (int y = static_cast<int>(q.uv[2].y * font.AtlasHeight()); y < static_cast<int>(q.uv[0].y * font.AtlasHeight()); ++y)
+    for (int y = static_cast<int>(q.uv[2].y * font.AtlasHeight()); y < static_cast<int>(q.uv[0].y * font.AtlasHeight());
+         ++y)
         inked += font.AtlasPixels()[static_cast<size_t>(y) * Font::AtlasWidth + x] > 0;
     EXPECT_GT(inked, 0);
 }

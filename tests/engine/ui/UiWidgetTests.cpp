@@ -20,8 +20,8 @@ TEST(ButtonActions, AddRemoveClearAndChangesWhileRunning) {
     uint64_t c = 0;
     list.Add([&] {
         calls.push_back(2);
-        list.Remove(c);                          // removed before its turn: skipped
-        list.Add([&] { calls.push_back(4); });   // added while running: next time
+        list.Remove(c);                         // removed before its turn: skipped
+        list.Add([&] { calls.push_back(4); });  // added while running: next time
     });
     c = list.Add([&] { calls.push_back(3); });
     list.Invoke();

@@ -45,8 +45,8 @@ TEST(PlayerModel, RequiredPartsAreLoggedOptionalOnesAreNot) {
     PlayerModel model(&bare, true);
     for (const char* missing : {"RagdollHelper", "WeaponInventory", "ShotController", "GrenadeThrowController",
                                 "Rigidbody", "ItemsCollector", "PlayerMonitor"})
-        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Component '") + missing +
-                                                      "' not found on game object with name 'Bare'."))
+        EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                 std::string("Component '") + missing + "' not found on game object with name 'Bare'."))
             << missing;
     EXPECT_EQ(log.Count(LogLevel::Error), 7) << "rope, clothes and colour are optional";
     EXPECT_NE(model.RopeController<RopeController>(), nullptr);

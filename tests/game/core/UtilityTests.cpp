@@ -48,10 +48,12 @@ TEST(CustomExtensions, SafeLookupsLogTheExactTexts) {
     EXPECT_EQ(CustomExtensions::GetComponentSafe<Wheel>(car), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Component 'Wheel' not found on game object with name 'Car'."));
     EXPECT_EQ(CustomExtensions::GetComponentInChildrenSafe<Wheel>(car), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Component 'Wheel' not found in children of game object with name 'Car'."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Component 'Wheel' not found in children of game object with name 'Car'."));
     EXPECT_EQ(CustomExtensions::GetComponentInChildrenSafe<Wheel>(car, true), &w);
     EXPECT_EQ(CustomExtensions::GetComponentInParentsSafe<Wheel>(body), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Component 'Wheel' not found on parents of game object with name 'Body'."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Component 'Wheel' not found on parents of game object with name 'Body'."));
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
 
     Wheel& onCar = car.AddComponent<Wheel>();

@@ -37,7 +37,8 @@ std::vector<std::string> Roots(const App::WhoIsMask& m) {
 
 TEST_F(WhoIsCases, MasksHoldTheirKindsInOrder) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Roots(M().AllVehicles), (V{"Vehicle+VehicleCollider", "Bicycle+BicycleCollider", "Gyroboard+GyroboardCollider"}));
+    EXPECT_EQ(Roots(M().AllVehicles),
+              (V{"Vehicle+VehicleCollider", "Bicycle+BicycleCollider", "Gyroboard+GyroboardCollider"}));
     EXPECT_EQ(Roots(M().AllHumans), (V{"Player", "Enemy"}));
     EXPECT_EQ(Roots(M().AllRagdollableHumans), (V{"Player+RagdollPart", "Enemy+RagdollPart"}));
     EXPECT_EQ(Roots(M().AllStreetVehicles), (V{"Bicycle+BicycleCollider", "Gyroboard+GyroboardCollider"}));
@@ -51,8 +52,8 @@ TEST_F(WhoIsCases, MasksHoldTheirKindsInOrder) {
     EXPECT_EQ(Roots(M().MolotovExplosion), burning);
     EXPECT_EQ(Roots(M().Flamethrower), burning);
     EXPECT_EQ(Roots(M().GarageInterior), (V{"Vehicle+VehicleCollider", "Player"}));
-    EXPECT_EQ(Roots(M().AIScanner), (V{"Vehicle+VehicleCollider", "Bicycle+BicycleCollider",
-                                       "Gyroboard+GyroboardCollider", "Player"}));
+    EXPECT_EQ(Roots(M().AIScanner),
+              (V{"Vehicle+VehicleCollider", "Bicycle+BicycleCollider", "Gyroboard+GyroboardCollider", "Player"}));
     EXPECT_EQ(M().MolotovExplosion[0], &E().RagdollablePlayer) << "masks hold the very kinds of Entities";
     EXPECT_TRUE(E().Vehicle.hasColliderOnRoot);
     EXPECT_FALSE(E().Gyroboard.hasColliderOnRoot);

@@ -35,11 +35,11 @@ TEST(VehicleTemplatesAsset, FindSearchesTheSevenIdGroupsInOrder) {
         const char* path;  // nullptr = not found
     };
     const Case cases[] = {
-        {"shared", "Cars/Sedan"},   // ordinary cars before police cars, first in array order
-        {"cop", "Cars/Police2"},    // police before motorbikes
+        {"shared", "Cars/Sedan"},  // ordinary cars before police cars, first in array order
+        {"cop", "Cars/Police2"},   // police before motorbikes
         {"fire", "Cars/Fire"},
-        {"Fire", nullptr},          // case-sensitive
-        {"Bikes/Bicycle", nullptr}, // bicycles and gyroboards are never searched
+        {"Fire", nullptr},           // case-sensitive
+        {"Bikes/Bicycle", nullptr},  // bicycles and gyroboards are never searched
         {"", nullptr},
     };
     for (const Case& c : cases) {
@@ -84,7 +84,8 @@ TEST(GunTemplatesAsset, SortedLookupsAreBuiltOnceAndKeepTheFirstOfAType) {
                            {"gunType": "Pistol", "template": "W/NotThrown"}]
     })");
     auto a = GunTemplatesAsset::FromJson(doc.Root());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "/weaponLauncherTemplates/2/gunType: a second entry for gun type 'Pistol'"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "/weaponLauncherTemplates/2/gunType: a second entry for gun type 'Pistol'"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "/collectableGunLoadTemplates/1/gunType: unknown gun type 'Bazooka'"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "/grenadeTemplates/1/gunType: expected Grenade or Molotov"));
 
@@ -109,7 +110,8 @@ TEST(GameConfigAsset, ValuesAreValidatedAndClamped) {
         int errors;
     };
     const Case cases[] = {
-        {R"({"title": "Tallow", "killMoneyPercentage": 30, "minKillMoney": 5, "maxKillMoney": 20})", GameTitle::Tallow, 30, 5, 20, 0},
+        {R"({"title": "Tallow", "killMoneyPercentage": 30, "minKillMoney": 5, "maxKillMoney": 20})", GameTitle::Tallow,
+         30, 5, 20, 0},
         {R"({"title": "Nobody", "killMoneyPercentage": 130})", GameTitle::Unspecified, 100, 0, 0, 2},
         {R"({"minKillMoney": 50, "maxKillMoney": 10})", GameTitle::Unspecified, 0, 50, 50, 1},
         {R"([1, 2])", GameTitle::Unspecified, 0, 0, 0, 1},

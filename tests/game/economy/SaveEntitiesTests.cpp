@@ -31,10 +31,10 @@ Snapshot Take(const PreferenceStore& s) {
     Snapshot out;
     for (const std::string& k : s.Keys()) {
         switch (s.KindOf(k)) {
-        case PreferenceKind::Int: out[k] = s.GetInt(k); break;
-        case PreferenceKind::Float: out[k] = s.GetFloat(k); break;
-        case PreferenceKind::String: out[k] = s.GetString(k); break;
-        case PreferenceKind::None: break;
+            case PreferenceKind::Int: out[k] = s.GetInt(k); break;
+            case PreferenceKind::Float: out[k] = s.GetFloat(k); break;
+            case PreferenceKind::String: out[k] = s.GetString(k); break;
+            case PreferenceKind::None: break;
         }
     }
     return out;
@@ -114,11 +114,11 @@ TEST(SaveEntities, CompatibilityFixtureLoadsToTheExpectedEntities) {
         int ammo, reserve;
     };
     const GunCase guns[] = {
-        {GunType::Pistol, true, 7, 48},       // "buyed" 2 reads as owned
-        {GunType::Rpg, false, 1, 0},          // -1 reads as not owned
-        {GunType::Revolver, false, 0, 0},     // missing: guns are not owned
-        {GunType::Grenade, true, 3, 0},       // missing "buyed": throwables are owned
-        {GunType::Molotov, false, 0, 0},      // stored 0 wins over the default
+        {GunType::Pistol, true, 7, 48},    // "buyed" 2 reads as owned
+        {GunType::Rpg, false, 1, 0},       // -1 reads as not owned
+        {GunType::Revolver, false, 0, 0},  // missing: guns are not owned
+        {GunType::Grenade, true, 3, 0},    // missing "buyed": throwables are owned
+        {GunType::Molotov, false, 0, 0},   // stored 0 wins over the default
     };
     for (const GunCase& g : guns) {
         GunSaveEntity* e = p.GetGunSave(g.type);
@@ -247,8 +247,8 @@ TEST(SaveEntities, SaveWithoutChildrenWritesSixParamsAndRaisesOnlyThePlayersEven
     p.Load();
     std::vector<std::string> saved;
     Engine::Connection cp = p.OnSave.Connect([&](AbstractSaveEntity& e) { saved.push_back(e.EntityKey()); });
-    Engine::Connection cg = p.GetGunSave(GunType::Pistol)->OnSave.Connect(
-        [&](AbstractSaveEntity& e) { saved.push_back(e.EntityKey()); });
+    Engine::Connection cg =
+        p.GetGunSave(GunType::Pistol)->OnSave.Connect([&](AbstractSaveEntity& e) { saved.push_back(e.EntityKey()); });
     store.Commit();
     p.Save(false);
     EXPECT_EQ(store.PendingChanges(), 6);
@@ -292,8 +292,9 @@ TEST(SaveEntities, BadClothesSetKeepsTheStoredValueAndTheRestIsWritten) {
     p.score = 77;
     LogCapture log;
     p.Save(false);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Strings cannot be longer than 255 characters when setting "
-                                              "SaveRoot>playerSave|Param:buyedClothes"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Strings cannot be longer than 255 characters when setting "
+                             "SaveRoot>playerSave|Param:buyedClothes"));
     EXPECT_EQ(store.GetString("SaveRoot>playerSave|Param:buyedClothes"), stored);
     EXPECT_EQ(store.GetInt("SaveRoot>playerSave|Param:score"), 77);
 }
@@ -384,5 +385,6 @@ TEST(SaveEntities, StateDumpShowsTheSavedMoneyAndGuns) {
     EXPECT_NE(text.find("\"score\": 250"), std::string::npos) << text;
     EXPECT_NE(text.find("\"ammoReserve\": 77"), std::string::npos) << text;
     for (App::GunType t : App::SaveSystem::PlayerSaveEntity::GunTypes)
-        EXPECT_NE(text.find("\"" + std::string(App::GunTypeName(t)) + "\": {"), std::string::npos) << App::GunTypeName(t);
+        EXPECT_NE(text.find("\"" + std::string(App::GunTypeName(t)) + "\": {"), std::string::npos)
+            << App::GunTypeName(t);
 }

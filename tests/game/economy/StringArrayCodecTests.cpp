@@ -20,7 +20,7 @@ TEST(StringArrayCodec, EncodesHeaderOfUtf16LengthsThenPayload) {
     const Case cases[] = {
         {{}, "Aw==|"},
         {{"A", "BC"}, "AwEC|ABC"},
-        {{"衬衫"}, "AwI=|衬衫"},                          // two BMP characters, six bytes
+        {{"衬衫"}, "AwI=|衬衫"},                                        // two BMP characters, six bytes
         {{"shirt_红", "hat\U0001F600"}, "AwcF|shirt_红hat\U0001F600"},  // the astral character counts two
         {{""}, "AwA=|"},
     };

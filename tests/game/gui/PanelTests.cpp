@@ -50,9 +50,9 @@ struct PanelScene {
     void Build(Scene& scene, PanelType defaultPanel = PanelType::Game) {
         GameObject& sharedRoot = scene.CreateObject("Shared");
         shared = &scene.CreateObject("SharedGui").AddComponent<App::GUI::SharedGui>();
-        Handle<GameObject>* slots[] = {&shared->vehicleButton, &shared->miniMap,     &shared->pauseButton,
+        Handle<GameObject>* slots[] = {&shared->vehicleButton, &shared->miniMap,      &shared->pauseButton,
                                        &shared->weaponInfo,    &shared->leftJoystick, &shared->crosshair,
-                                       &shared->missionText,   &shared->flyButton,   &shared->switchGrenadeButton,
+                                       &shared->missionText,   &shared->flyButton,    &shared->switchGrenadeButton,
                                        &shared->grenadeButton, &shared->laserButton};
         for (int i = 0; i < App::GUI::SharedGuiTypeCount; ++i) {
             GameObject& o = scene.CreateObject(App::GUI::SharedGuiTypeName(static_cast<SharedGuiType>(i)), &sharedRoot);
@@ -103,8 +103,8 @@ struct Panels : ::testing::Test {
 }  // namespace
 
 TEST_F(Panels, EachSwitchLeavesOnePanelAndOnlyTheElementsItKeeps) {
-    const std::set<std::string> game = {"MiniMap", "PauseButton", "WeaponInfo", "LeftJoystick", "Crosshair",
-                                        "MissionText", "SwitchGrenadeButton", "GrenadeButton"};
+    const std::set<std::string> game = {"MiniMap",   "PauseButton", "WeaponInfo",          "LeftJoystick",
+                                        "Crosshair", "MissionText", "SwitchGrenadeButton", "GrenadeButton"};
     struct Case {
         PanelType type;
         PanelType active;
@@ -191,10 +191,9 @@ TEST_F(Panels, DensityButtonsStoreTheQualityAndSetTheDetailFactor) {
     };
     GameObject& statusObject = world.CreateObject("status");
     panels.shared->status = &statusObject.AddComponent<Label>();
-    for (const Case& c : {Case{"medium", 1, "Medium Cars & Humans (MEDIUM)", 1.5f},
-                          Case{"high", 2, "Many Cars & Humans (HIGH)", 2.0f},
-                          Case{"low", 0, "Less Cars & Humans (LOW)", 1.0f},
-                          Case{"High", 0, "Less Cars & Humans (LOW)", 1.0f}}) {
+    for (const Case& c :
+         {Case{"medium", 1, "Medium Cars & Humans (MEDIUM)", 1.5f}, Case{"high", 2, "Many Cars & Humans (HIGH)", 2.0f},
+          Case{"low", 0, "Less Cars & Humans (LOW)", 1.0f}, Case{"High", 0, "Less Cars & Humans (LOW)", 1.0f}}) {
         SCOPED_TRACE(c.name);
         GameObject& button = world.CreateObject(c.name);
         panels.shared->Options(button);
@@ -297,12 +296,12 @@ TEST_F(Panels, ClosingTheMapShowsThePanelOfTheHerosMode) {
         CharacterMode mode;
         PanelType panel;
     };
-    for (const Case& c : {Case{CharacterMode::Default, PanelType::Game}, Case{CharacterMode::Car, PanelType::Vehicle},
-                          Case{CharacterMode::Bike, PanelType::Vehicle}, Case{CharacterMode::Bicycle, PanelType::Bicycle},
-                          Case{CharacterMode::Gyroboard, PanelType::Bicycle},
-                          Case{CharacterMode::Helicopter, PanelType::Helicopter},
-                          Case{CharacterMode::Fly, PanelType::Game},  // no flight panel in this scene
-                          Case{CharacterMode::Gun, PanelType::Game}}) {
+    for (const Case& c :
+         {Case{CharacterMode::Default, PanelType::Game}, Case{CharacterMode::Car, PanelType::Vehicle},
+          Case{CharacterMode::Bike, PanelType::Vehicle}, Case{CharacterMode::Bicycle, PanelType::Bicycle},
+          Case{CharacterMode::Gyroboard, PanelType::Bicycle}, Case{CharacterMode::Helicopter, PanelType::Helicopter},
+          Case{CharacterMode::Fly, PanelType::Game},  // no flight panel in this scene
+          Case{CharacterMode::Gun, PanelType::Game}}) {
         SCOPED_TRACE(App::Player::CharacterModeName(c.mode));
         controller.runningMode = c.mode;
         EXPECT_EQ(App::GUI::ExitMapButton::PanelForHero(), c.panel);

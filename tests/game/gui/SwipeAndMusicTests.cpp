@@ -32,7 +32,8 @@ struct Swipe : ::testing::Test {
         TouchControls& kit = TouchControls::Of(world);
         kit.BeginFrame();
         for (const char* b : {"Attack", "Kick", "Jump"}) {
-            bool down = std::find_if(held.begin(), held.end(), [b](const char* h) { return std::string(h) == b; }) != held.end();
+            bool down = std::find_if(held.begin(), held.end(), [b](const char* h) { return std::string(h) == b; }) !=
+                        held.end();
             kit.SetButton(b, down, InputSource::OnScreen);
         }
         world.Tick(Frame);
@@ -57,10 +58,10 @@ TEST_F(Swipe, HoldingAButtonHidesItsGroupAndASecondGroupSwapsTheHiddenOne) {
     };
     const Step steps[] = {
         {{}, "Attack,Kick,Jump", false},
-        {{"Attack"}, "Jump", true},          // the first group hides, the pad may take the finger
-        {{"Attack"}, "Jump", true},          // still held
+        {{"Attack"}, "Jump", true},                 // the first group hides, the pad may take the finger
+        {{"Attack"}, "Jump", true},                 // still held
         {{"Attack", "Jump"}, "Attack,Kick", true},  // a press in the second group swaps the hidden group
-        {{"Attack"}, "Attack,Kick,Jump", false},   // the swiped group is no longer held: all back
+        {{"Attack"}, "Attack,Kick,Jump", false},    // the swiped group is no longer held: all back
         {{}, "Attack,Kick,Jump", false},
     };
     int i = 0;

@@ -132,8 +132,8 @@ float YawDelta(float from, float to) {
 
 TEST(CharacterControl, TheAirHasTwiceTheWorldsGravityAndALittleForwardControlUpTo1MetrePerSecond) {
     struct Case {
-        float push;              // joystick forward in the air
-        float speedAfterTenth;   // m/s, 5 steps after the push starts
+        float push;             // joystick forward in the air
+        float speedAfterTenth;  // m/s, 5 steps after the push starts
     };
     // 300 N of air control on the fixture's 70 kg: 4.29 m/s^2 while slower than 1 m/s forward.
     const Case cases[] = {{0.0f, 0.0f}, {1.0f, 300.0f / 70.0f * 0.1f}, {0.5f, 150.0f / 70.0f * 0.1f}};
@@ -165,11 +165,13 @@ TEST(CharacterControl, TheAirHasTwiceTheWorldsGravityAndALittleForwardControlUpT
 
 TEST(CharacterControl, TurnsAtTheStationaryRateStandingAndTheMovingRateWhilePushingForward) {
     struct Case {
-        Engine::Vec3 move;   // in the hero's frame (he faces +Z)
-        float turnSpeed;     // degrees per second per radian of turn: 180 + (360 - 180) * clamp(forward, 0, 1)
+        Engine::Vec3 move;  // in the hero's frame (he faces +Z)
+        float turnSpeed;    // degrees per second per radian of turn: 180 + (360 - 180) * clamp(forward, 0, 1)
     };
-    const Case cases[] = {{{1.0f, 0.0f, 0.0f}, 180.0f}, {{-1.0f, 0.0f, 0.0f}, 180.0f},
-                          {{0.6f, 0.0f, 0.8f}, 180.0f + 180.0f * 0.8f}, {{0.8f, 0.0f, -0.6f}, 180.0f},
+    const Case cases[] = {{{1.0f, 0.0f, 0.0f}, 180.0f},
+                          {{-1.0f, 0.0f, 0.0f}, 180.0f},
+                          {{0.6f, 0.0f, 0.8f}, 180.0f + 180.0f * 0.8f},
+                          {{0.8f, 0.0f, -0.6f}, 180.0f},
                           {{0.1f, 0.0f, 0.995f}, 180.0f + 180.0f * 0.995f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move.x);
@@ -236,7 +238,8 @@ TEST(CharacterControl, OnASlopeThePushIsProjectedOntoTheGround) {
         ramp.AddComponent<Engine::BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
         w.world.FlushCreations();
         const Engine::Vec3 normal = ramp.GetTransform().Up();
-        w.hero->GetTransform().SetPositionAndRotation(Engine::Vec3(100.0f, 0.0f, 0.0f) + normal * 0.5f, Engine::QuatIdentity());
+        w.hero->GetTransform().SetPositionAndRotation(Engine::Vec3(100.0f, 0.0f, 0.0f) + normal * 0.5f,
+                                                      Engine::QuatIdentity());
         w.locomotion->BlockRotation = true;
         w.locomotion->Move({0.0f, 0.0f, 1.0f}, false, false);
         ASSERT_TRUE(w.locomotion->Grounded());

@@ -168,7 +168,8 @@ TEST(ClimbController, ClimbsAtOneMetrePerSecondFacingTheWallAndHangsWithTheStick
     w.hero->GetTransform().SetEulerAngles({0.0f, 20.0f, 0.0f});  // a little askew; the knee ray still sees it
     w.Frames(5);
     w.Frames(5, 0.0f, 1.0f);
-    ASSERT_TRUE(w.climb->Running()) << w.locomotion->Grounded() << " " << w.climb->HittingWall() << " " << w.controller->LocalMove().z;
+    ASSERT_TRUE(w.climb->Running()) << w.locomotion->Grounded() << " " << w.climb->HittingWall() << " "
+                                    << w.controller->LocalMove().z;
     w.Frames(20, 0.0f, 1.0f);  // into the climb animation
     const float y0 = w.Position().y;
     w.Frames(60, 0.0f, 1.0f);

@@ -128,8 +128,9 @@ TEST(SaveCommands, GiveGunOwnsItWithTheGivenOrTheTemplatesCartridges) {
         const char* error;
     } bad[] = {
         {"give gun Rpg", "give gun: the gun catalogue has no launcher for Rpg"},
-        {"give gun Grenade 1 1", "give gun: unknown gun 'Grenade'; one of Pistol, Revolver, Cq16, Qk47, Carbine, Shotgun, "
-                                 "Minigun, Rpg, Flamethrower"},
+        {"give gun Grenade 1 1",
+         "give gun: unknown gun 'Grenade'; one of Pistol, Revolver, Cq16, Qk47, Carbine, Shotgun, "
+         "Minigun, Rpg, Flamethrower"},
         {"give gun Pistol 5", "give gun: give AMMO and RESERVE together"},
         {"give gun Pistol -1 0", "give gun: AMMO and RESERVE must be >= 0"},
     };
@@ -142,7 +143,8 @@ TEST(SaveCommands, GiveGrenadeAddsToTheCarriedCount) {
     LogCapture log;
     EXPECT_TRUE(city.Run("give grenade Molotov 3; give grenade Molotov 2").ok);
     EXPECT_EQ(city.store.GetInt(Player + ">Gun@Molotov|Param:ammo"), 5);
-    EXPECT_EQ(city.Run("give grenade Pistol 3").ErrorLine(), "give grenade: unknown throwable 'Pistol'; one of Grenade, Molotov");
+    EXPECT_EQ(city.Run("give grenade Pistol 3").ErrorLine(),
+              "give grenade: unknown throwable 'Pistol'; one of Grenade, Molotov");
 }
 
 TEST(SaveCommands, DamageGoesThroughTheArmourFirst) {

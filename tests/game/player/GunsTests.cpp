@@ -117,7 +117,6 @@ TEST(RayShoot, EachHitLowersHealthByTheGunsDamageAndAMissDamagesNothing) {
     EXPECT_EQ(gun.GetAmmo(), 7);
 }
 
-
 namespace {
 
 // A pool that remembers what it handed out and what came back, and when.
@@ -356,8 +355,10 @@ TEST(WeaponInventory, ALoadForANewGunSetsItsCountsAndIsSavedABoughtOneGetsTheTot
     a.Save(App::GunType::Pistol).ammo = 12;
     a.Save(App::GunType::Pistol).ammoReserve = 48;
     int newGuns = 0, ammoLoads = 0;
-    Connection w = a.inventory->OnCollectWeapon.Connect([&](const App::Weapons::GunLoad&, App::Weapons::IWeapon*) { ++newGuns; });
-    Connection m = a.inventory->OnCollectAmmo.Connect([&](const App::Weapons::GunLoad&, App::Weapons::IWeapon*) { ++ammoLoads; });
+    Connection w =
+        a.inventory->OnCollectWeapon.Connect([&](const App::Weapons::GunLoad&, App::Weapons::IWeapon*) { ++newGuns; });
+    Connection m =
+        a.inventory->OnCollectAmmo.Connect([&](const App::Weapons::GunLoad&, App::Weapons::IWeapon*) { ++ammoLoads; });
     a.inventory->AddLoad({App::GunType::Pistol, 12, 48});
     EXPECT_EQ(pistol->GetAmmo(), 12);
     EXPECT_EQ(pistol->GetAmmoReserve(), 48);
@@ -438,7 +439,8 @@ TEST(CollectableGunLoad, ALoadIsCreditedOnceEvenWhenTwoStepsOfAFrameFindIt) {
 TEST(CollectableGunLoadFactory, AGunWithoutTemplatesDropsNothingAndSaysWhich) {
     World world;
     auto& factory = world.CreateObject("Factory").AddComponent<App::Weapons::CollectableGunLoadFactory>();
-    world.Templates().Register("Test/PistolLoad", [](GameObject& root) { root.AddComponent<App::Weapons::CollectableGunLoad>(); });
+    world.Templates().Register("Test/PistolLoad",
+                               [](GameObject& root) { root.AddComponent<App::Weapons::CollectableGunLoad>(); });
     world.Templates().Register("Test/Pistol", [](GameObject& root) {
         auto& l = root.AddComponent<WeaponLauncher>();
         l.AmmoMax = 12;

@@ -125,7 +125,8 @@ struct World {
         capsule.SetHeight(1.8f);
         capsule.SetRadius(0.35f);
         capsule.SetCenter({0.0f, 0.9f, 0.0f});
-        animator = &h.AddComponent<Engine::Animator>(Engine::AnimatorController::Parse(controllerJson, "hero-test.json"));
+        animator =
+            &h.AddComponent<Engine::Animator>(Engine::AnimatorController::Parse(controllerJson, "hero-test.json"));
         anim = &h.AddComponent<App::Player::Definition::PlayerAnimatorHandler>();
         locomotion = &h.AddComponent<App::Player::CharacterControl>();
         locomotion->optimizedForAI = false;

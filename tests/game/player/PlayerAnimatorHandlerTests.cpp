@@ -47,16 +47,20 @@ struct FloatParam {
     const char* name;
     void (H::*set)(float);
 };
-const FloatParam FloatParams[] = {{"IdleBlend", &H::SetIdleBlend}, {"FlyX", &H::SetFlyX},
-                                  {"FlyZ", &H::SetFlyZ},           {"SitOnBicycleBlend", &H::SetSItOnBicycleBlend},
+const FloatParam FloatParams[] = {{"IdleBlend", &H::SetIdleBlend},
+                                  {"FlyX", &H::SetFlyX},
+                                  {"FlyZ", &H::SetFlyZ},
+                                  {"SitOnBicycleBlend", &H::SetSItOnBicycleBlend},
                                   {"Gun", &H::SetGun}};
 
 struct TriggerParam {
     const char* name;
     void (H::*fire)();
 };
-const TriggerParam Triggers[] = {{"StandUp", &H::TriggerStandUp}, {"Shot", &H::TriggerShot},
-                                 {"Reload", &H::TriggerReload}, {"ThrowGrenade", &H::TriggerThrowGrenade}};
+const TriggerParam Triggers[] = {{"StandUp", &H::TriggerStandUp},
+                                 {"Shot", &H::TriggerShot},
+                                 {"Reload", &H::TriggerReload},
+                                 {"ThrowGrenade", &H::TriggerThrowGrenade}};
 
 struct State {
     const char* path;
@@ -131,7 +135,8 @@ struct Rig {
     Rig() {
         Engine::GameObject& o = world.CreateObject("Humanoid");
         Engine::GameObject& model = world.CreateObject("Model", &o);
-        animator = &model.AddComponent<Engine::Animator>(Engine::AnimatorController::Parse(ControllerJson(), "handler.json"));
+        animator =
+            &model.AddComponent<Engine::Animator>(Engine::AnimatorController::Parse(ControllerJson(), "handler.json"));
         handler = &o.AddComponent<H>();
         world.FlushCreations();
         world.Tick(0.02f);
@@ -214,7 +219,10 @@ TEST(PlayerAnimatorHandler, StateGroupsRunExactlyWhileOneOfTheirStatesRuns) {
     };
     const Group groups[] = {
         {"fight", &H::FightMachine, {"FightIdle", "Punch"}},
-        {"car", &H::CarMachine, {"OpenCarDoor", "GetInCar", "CloseCarDoorFromInside", "SittingInCar", "GetOutOffCar", "CloseCarDoor", "ThrowOutDriver"}},
+        {"car",
+         &H::CarMachine,
+         {"OpenCarDoor", "GetInCar", "CloseCarDoorFromInside", "SittingInCar", "GetOutOffCar", "CloseCarDoor",
+          "ThrowOutDriver"}},
         {"bike", &H::BikeMachine, {"GetOnBike", "SittingOnBike", "GetOffBike", "ThrowOutDriver"}},
         {"bicycle", &H::BicycleMachine, {"GetOnBicycle", "SittingOnBicycle", "GetOffBicycle", "ThrowOutDriver"}},
         {"climb", &H::ClimbMachine, {"ClimbIdle", "ClimbMove"}},

@@ -38,9 +38,7 @@ TEST(PlayerController, WithoutEffectiveControlNoButtonIsReadAndTheHeroComesToRes
         switch (cause) {
             case Cause::Uncontrolled: w.controller->controlled = false; break;
             case Cause::Ragdolled: w.ragdoll->state = RagdollState::ragdolled; break;
-            case Cause::Dead:
-                w.hero->GetComponent<App::Util::Health>()->Kill();
-                break;
+            case Cause::Dead: w.hero->GetComponent<App::Util::Health>()->Kill(); break;
         }
         const Engine::Vec3 before = w.Position();
         w.controls->BeginFrame();
@@ -148,8 +146,7 @@ TEST(CharacterModesHandler, PriorityOfTheModes) {
         w.anim->SetFight(c.fight);
         w.anim->SetClimb(c.climb);
         w.controller->controlled = !c.uncontrolled;
-        EXPECT_EQ(w.modes->GetRunningMode(), c.expected)
-            << c.car << c.bike << c.fight << c.climb << c.uncontrolled;
+        EXPECT_EQ(w.modes->GetRunningMode(), c.expected) << c.car << c.bike << c.fight << c.climb << c.uncontrolled;
     }
     w.controller->controlled = true;
     w.car->running = true;
@@ -172,7 +169,7 @@ TEST(PlayerController, EachKindOfInputCancelsTheWalkToAVehicleDoor) {
         Input input;
         bool cancels;
     };
-    const Case cases[] = {{Input::None, false}, {Input::Horizontal, true}, {Input::Vertical, true},
+    const Case cases[] = {{Input::None, false},  {Input::Horizontal, true}, {Input::Vertical, true},
                           {Input::Attack, true}, {Input::Kick, true},       {Input::Rope, true},
                           {Input::Fly, true},    {Input::Jump, true},       {Input::Ragdoll, true}};
     for (const Case& c : cases) {
@@ -188,8 +185,12 @@ TEST(PlayerController, EachKindOfInputCancelsTheWalkToAVehicleDoor) {
         auto button = [&](std::string_view name) { w.controls->SetButton(name, true, Engine::InputSource::Script); };
         switch (c.input) {
             case Input::None: break;
-            case Input::Horizontal: w.controls->SetAxis(App::Controls::HorizontalJoystick, 0.2f, Engine::InputSource::Script); break;
-            case Input::Vertical: w.controls->SetAxis(App::Controls::VerticalJoystick, -0.2f, Engine::InputSource::Script); break;
+            case Input::Horizontal:
+                w.controls->SetAxis(App::Controls::HorizontalJoystick, 0.2f, Engine::InputSource::Script);
+                break;
+            case Input::Vertical:
+                w.controls->SetAxis(App::Controls::VerticalJoystick, -0.2f, Engine::InputSource::Script);
+                break;
             case Input::Attack: button(App::Controls::AttackButton); break;
             case Input::Kick: button(App::Controls::Kick); break;
             case Input::Rope: button(App::Controls::RopeButton); break;

@@ -16,10 +16,8 @@ TEST(PlayerExplosion, SwapsTheNormalModelForTheBurntOneOnCallOrEvent) {
         explosion.notBurnedGO = &normal;
         explosion.burnedGO = &burnt;
         world.Tick(1.0f / 60.0f);
-        if (byMessage)
-            person.SendMessage("Explode");
-        else
-            explosion.Explode();
+        if (byMessage) person.SendMessage("Explode");
+        else explosion.Explode();
         EXPECT_FALSE(normal.ActiveSelf());
         EXPECT_TRUE(burnt.ActiveSelf());
         // A character without models is left as it is.

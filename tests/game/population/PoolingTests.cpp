@@ -33,9 +33,8 @@ void RegisterTemplates(World& world) {
         root.AddComponent<Resetor>();
         root.AddComponent<ResetCount>();
     });
-    world.Templates().Register("Test/Skeleton", [](GameObject& root) {
-        root.AddComponent<Poolable>().autoPushTime = 3.0f;
-    });
+    world.Templates().Register("Test/Skeleton",
+                               [](GameObject& root) { root.AddComponent<Poolable>().autoPushTime = 3.0f; });
 }
 
 }  // namespace

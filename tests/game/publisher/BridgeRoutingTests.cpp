@@ -37,10 +37,8 @@ VendorSDKComponent* VendorOf(int base) {
 }
 
 const std::vector<VendorCase> Vendors = {
-    {"OPPO", 100, "PLATFORM_OPPO", {1, 2, 5, 8}},
-    {"vivo", 200, "PLATFORM_VIVO", {1, 2, 5, 8}},
-    {"Huawei", 300, "PLATFORM_HUAWEI", {1, 2, 5, 7, 8}},
-    {"Ohayoo", 400, "PLATFORM_Ohayoo", {1, 2, 5, 7}},
+    {"OPPO", 100, "PLATFORM_OPPO", {1, 2, 5, 8}},        {"vivo", 200, "PLATFORM_VIVO", {1, 2, 5, 8}},
+    {"Huawei", 300, "PLATFORM_HUAWEI", {1, 2, 5, 7, 8}}, {"Ohayoo", 400, "PLATFORM_Ohayoo", {1, 2, 5, 7}},
     {"Xiaomi", 500, "PLATFORM_XiaoMi", {1, 2, 5, 7}},
 };
 
@@ -150,14 +148,15 @@ TEST_F(BridgeRouting, MalformedMessagesAreDroppedOrCountAsFailures) {
 TEST_F(BridgeRouting, OverlongTextsAndAFullQueueAreRefused) {
     int told = 0;
     VendorOf(100)->ADInitCallback = [&told](int32_t) { ++told; };
-    std::string longText = R"({"iMsgId": 101, "iPararm1": 1, "pad": ")" +
-                           std::string(Engine::NativeBridge::MaxMessageBytes, 'x') + "\"}";
+    std::string longText =
+        R"({"iMsgId": 101, "iPararm1": 1, "pad": ")" + std::string(Engine::NativeBridge::MaxMessageBytes, 'x') + "\"}";
     Engine::LogCapture log;
     FromDevice(longText);
     EXPECT_EQ(told, 0);
     EXPECT_EQ(Engine::NativeBridgeHost::Of(*world).Bridge().Refused(), 1u);
 
-    for (size_t i = 0; i < Kovra::CommonSDKHelper::MaxQueued + 5; ++i) peer->InjectText(R"({"iMsgId": 101, "iPararm1": 1})");
+    for (size_t i = 0; i < Kovra::CommonSDKHelper::MaxQueued + 5; ++i)
+        peer->InjectText(R"({"iMsgId": 101, "iPararm1": 1})");
     Engine::NativeBridgeHost::Of(*world).Pump();
     EXPECT_EQ(Kovra::CommonSDKHelper::dropped, 5u);
     Step();
@@ -216,7 +215,8 @@ TEST_F(BridgeRouting, RequestsAreSentWithTheirIdsPayloadsAndLogLines) {
         {[&] { vivo->VIVOGameCenterInit(std::string("{}"), {}); }, 202, std::string("{}"), "VIVO GameCenter Init =>{}"},
         {[&] { huawei->HUAWEILogin(std::nullopt, {}); }, 307, std::nullopt, "HUAWEI Login =>"},
         {[&] { xiaomi->XiaoMiADVideoPlay(std::string(), {}); }, 505, std::string(), "XiaoMi video play  =>"},
-        {[&] { huawei->HUAWEIADInsterVideoPlay(std::string(), {}); }, 308, std::string(), "HUAWEI inster video play  =>"},
+        {[&] { huawei->HUAWEIADInsterVideoPlay(std::string(), {}); }, 308, std::string(),
+         "HUAWEI inster video play  =>"},
         {[&] { ohayoo->OhayooLogin(std::nullopt, {}); }, 407, std::nullopt, "Ohayoo Login =>"},
         {[&] { oppo->OPPOCommon(12); }, 112, std::nullopt, "OPPO OPPOCommon =>12"},
         {[&] { vivo->VIVOCommon(10); }, 210, std::nullopt, "VIVO VIVOCommon =>10"},

@@ -28,9 +28,9 @@ TEST_F(LimitCheck, WorkingHoursBlockOnWeekdaysInsideTheWindowOnly) {
         bool allowed;
     };
     const std::vector<Case> cases = {
-        {23, 6, 59, true},  {23, 7, 0, false},   {23, 12, 0, false}, {23, 18, 59, false},
-        {23, 19, 0, false}, {23, 19, 1, true},   {23, 23, 59, true}, {23, 0, 0, true},
-        {26, 10, 0, true},  {27, 7, 0, true},    {27, 19, 0, true},  {28, 7, 0, false},
+        {23, 6, 59, true},  {23, 7, 0, false}, {23, 12, 0, false}, {23, 18, 59, false},
+        {23, 19, 0, false}, {23, 19, 1, true}, {23, 23, 59, true}, {23, 0, 0, true},
+        {26, 10, 0, true},  {27, 7, 0, true},  {27, 19, 0, true},  {28, 7, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day << " " << c.hour << ":" << c.minute);
@@ -93,7 +93,8 @@ TEST_F(LimitCheck, TheRegionBlockFollowsTheLookupAndFailsClosed) {
         const char* line;  // expected in the log, or ""
     };
     const std::vector<Case> cases = {
-        {"answered, blocked city", true, HttpOutcome::Success, "ip=1.2.3.4 广东省深圳市 电信", false, "屏蔽原因 : 当前地区被屏蔽"},
+        {"answered, blocked city", true, HttpOutcome::Success, "ip=1.2.3.4 广东省深圳市 电信", false,
+         "屏蔽原因 : 当前地区被屏蔽"},
         {"answered, last city", true, HttpOutcome::Success, "江苏省南京市", false, "屏蔽原因 : 当前地区被屏蔽"},
         {"answered, other city", true, HttpOutcome::Success, "四川省成都市", true, ""},
         {"answered, empty", true, HttpOutcome::Success, "", true, ""},

@@ -11,10 +11,10 @@
 #include "game/publisher/CommonSDKHelper.h"
 #include "game/publisher/DesktopStorePeer.h"
 #include "game/publisher/GameEntry.h"
-#include "game/publisher/PlatformMessage.h"
 #include "game/publisher/HUAWEISDKComponent.h"
 #include "game/publisher/OPPOSDKComponent.h"
 #include "game/publisher/OhayooSDKComponent.h"
+#include "game/publisher/PlatformMessage.h"
 #include "game/publisher/VIVOSDKComponent.h"
 #include "game/publisher/XiaoMiSDKComponent.h"
 

@@ -26,7 +26,8 @@ TEST_F(StorePeer, AFileSetsInfoAnswersDuplicatesBrokenTextsAndUnsolicitedMessage
             "308": []
         },
         "unsolicited": [{"at": 1.0, "id": 250, "code": 1}, {"at": 0.5, "raw": "[]"}]
-    })", "test peer");
+    })",
+                                                                                  "test peer");
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     UsePeer(*s);
@@ -34,14 +35,12 @@ TEST_F(StorePeer, AFileSetsInfoAnswersDuplicatesBrokenTextsAndUnsolicitedMessage
 
     std::vector<std::string> told;
     auto* huawei = static_cast<Kovra::VendorSDKComponent*>(Kovra::GameEntry::HUAWEISDK.Get());
-    for (auto* cb : {&huawei->ADInitCallback, &huawei->GameCenterCallback, &huawei->LoginCallback,
-                     &huawei->ADInsterVideoCallback})
+    for (auto* cb :
+         {&huawei->ADInitCallback, &huawei->GameCenterCallback, &huawei->LoginCallback, &huawei->ADInsterVideoCallback})
         *cb = [&told](int32_t code) { told.push_back(std::to_string(code)); };
     int videos = 0;
     auto video = [&videos] { return [&videos](int32_t code) { videos += code == 1 ? 1 : 100; }; };
-    auto send = [&](int id) {
-        Kovra::CommonSDKComponent::SendGameMessageToPlatform(id, std::nullopt);
-    };
+    auto send = [&](int id) { Kovra::CommonSDKComponent::SendGameMessageToPlatform(id, std::nullopt); };
     huawei->ADVideoCallback = video();
     send(305);  // answered 1 twice after 0.1 s: the one-shot callback counts once
     send(301);  // a broken text: dropped
@@ -137,7 +136,8 @@ TEST(AdParams, BadValuesAreLoggedWithTheirPathAndKeepTheirDefaults) {
     std::optional<Kovra::ADParam::AdParamScriptObject> so = Kovra::ADParam::AdParamScriptObject::Parse(R"({
         "BlackWhiteOpen": "no", "limitTime": {"month": 13}, "limitStrategy": {"start": {"hour": 25}},
         "adParams": [{"platform": "iosApk", "BannerIDS": "one", "NativeIDS": [], "startAllData": {"age": "x"}}]
-    })", "bad params");
+    })",
+                                                                                                       "bad params");
     ASSERT_TRUE(so.has_value());
     EXPECT_TRUE(so->BlackWhiteOpen);
     EXPECT_EQ(so->limitTime.month, 1);
