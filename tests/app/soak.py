@@ -63,9 +63,14 @@ def generate(frames, seed):
 
 def run(exe, script, frames, data_dir, every, dump):
     start = time.monotonic()
+    # Under the address sanitizer freed blocks wait in a quarantine of up to 256 MB before reuse, which
+    # reads as steady growth over ten minutes although nothing leaks (the plain build stays flat). A small
+    # quarantine lets the sanitizer build's memory settle too; leaks are still reported at exit.
+    env = dict(os.environ)
+    env['ASAN_OPTIONS'] = ':'.join(o for o in [env.get('ASAN_OPTIONS', ''), 'quarantine_size_mb=4'] if o)
     p = subprocess.run([exe, '--headless', '--ticks', str(frames), '--seed', '11', '--replay', script,
                         '--data-dir', data_dir, '--memory-every', str(every), '--quiet', '--dump-state', dump],
-                       capture_output=True, text=True, timeout=3000)
+                       capture_output=True, text=True, timeout=3000, env=env)
     seconds = time.monotonic() - start
     hash_line = re.search(r'^state-hash: ([0-9a-f]{16})$', p.stdout, re.M)
     memory = [(int(f), int(k)) for f, k in re.findall(r'^memory: frame (\d+) rss-kib (-?\d+)$', p.stdout, re.M)]
