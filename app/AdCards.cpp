@@ -73,9 +73,11 @@ void AdCardView::Install(Engine::World& world) {
     Text(world, banner, "Placeholder ad · banner", {0.0f, 0.0f}, {0.85f, 1.0f}, 22.0f);
     CloseButton(world, banner, view, Kind::Banner, "X", {0.88f, 0.15f}, {0.98f, 0.85f});
 
-    GameObject& native = Box(world, root, "NativeCard", {0.3f, 0.3f}, {0.7f, 0.7f}, face);
-    Text(world, native, "Placeholder ad · native", {0.0f, 0.45f}, {1.0f, 0.8f}, 30.0f);
-    CloseButton(world, native, view, Kind::Native, "Close", {0.35f, 0.08f}, {0.65f, 0.25f});
+    // A compact card at the left edge, under the map button: it comes every 30 s during play, so it must
+    // not cover the hero, the road ahead or the controls.
+    GameObject& native = Box(world, root, "NativeCard", {0.01f, 0.46f}, {0.21f, 0.66f}, face);
+    Text(world, native, "Placeholder ad · native", {0.0f, 0.5f}, {1.0f, 0.9f}, 18.0f);
+    CloseButton(world, native, view, Kind::Native, "Close", {0.25f, 0.1f}, {0.75f, 0.4f});
 
     GameObject& video = Box(world, root, "VideoCard", {0.2f, 0.2f}, {0.8f, 0.8f}, face);
     Text(world, video, "Placeholder ad · rewarded video", {0.0f, 0.6f}, {1.0f, 0.85f}, 32.0f);
