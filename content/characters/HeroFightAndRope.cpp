@@ -31,47 +31,37 @@ constexpr float Pi = 3.14159265f;
 
 // A light thump over a slap: the second hit sound, so two punches in a row do not sound the same.
 Engine::AudioClipPtr SlapClip() {
-    const std::string name = "slap";
-    if (Engine::AudioClipPtr c = Engine::AudioClipLibrary::Find(name)) return c;
-    const int rate = Engine::PlaceholderSampleRate;
-    std::vector<float> s(static_cast<size_t>(rate * 0.18f));
-    uint32_t noise = 0x2545f491u;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(rate);
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        const float n = static_cast<float>(noise) / 2147483648.0f - 1.0f;
-        s[i] =
-            0.9f * (0.55f * n * std::exp(-t * 60.0f) + 0.6f * std::sin(2.0f * Pi * 95.0f * t) * std::exp(-t * 25.0f));
-    }
-    auto clip = std::make_shared<Engine::AudioClip>(name, rate, std::move(s));
-    Engine::AudioClipLibrary::Register(clip);
-    return clip;
+    return Engine::FindOrRegisterClip("slap", [] {
+        const int rate = Engine::PlaceholderSampleRate;
+        std::vector<float> s(static_cast<size_t>(rate * 0.18f));
+        Engine::PlaceholderNoise noise{0x2545f491u};
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(rate);
+            const float n = noise.Next();
+            s[i] = 0.9f *
+                   (0.55f * n * std::exp(-t * 60.0f) + 0.6f * std::sin(2.0f * Pi * 95.0f * t) * std::exp(-t * 25.0f));
+        }
+        return s;
+    });
 }
 
 // The rope leaving the hand: a rising whistle of noise, 0.35 s.
 Engine::AudioClipPtr RopeShotClip() {
-    const std::string name = "rope";
-    if (Engine::AudioClipPtr c = Engine::AudioClipLibrary::Find(name)) return c;
-    const int rate = Engine::PlaceholderSampleRate;
-    std::vector<float> s(static_cast<size_t>(rate * 0.35f));
-    uint32_t noise = 0x68e31da4u;
-    float phase = 0.0f, low = 0.0f;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(rate);
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        const float n = static_cast<float>(noise) / 2147483648.0f - 1.0f;
-        low += 0.2f * (n - low);
-        phase += 2.0f * Pi * (600.0f + 1800.0f * t) / static_cast<float>(rate);
-        const float env = std::min(t * 40.0f, 1.0f) * std::exp(-t * 7.0f);
-        s[i] = 0.9f * env * (0.7f * low + 0.25f * std::sin(phase));
-    }
-    auto clip = std::make_shared<Engine::AudioClip>(name, rate, std::move(s));
-    Engine::AudioClipLibrary::Register(clip);
-    return clip;
+    return Engine::FindOrRegisterClip("rope", [] {
+        const int rate = Engine::PlaceholderSampleRate;
+        std::vector<float> s(static_cast<size_t>(rate * 0.35f));
+        Engine::PlaceholderNoise noise{0x68e31da4u};
+        float phase = 0.0f, low = 0.0f;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(rate);
+            const float n = noise.Next();
+            low += 0.2f * (n - low);
+            phase += 2.0f * Pi * (600.0f + 1800.0f * t) / static_cast<float>(rate);
+            const float env = std::min(t * 40.0f, 1.0f) * std::exp(-t * 7.0f);
+            s[i] = 0.9f * env * (0.7f * low + 0.25f * std::sin(phase));
+        }
+        return s;
+    });
 }
 
 }  // namespace

@@ -13,16 +13,7 @@ namespace {
 
 constexpr float Pi = 3.14159265f;
 
-// A small deterministic noise source (xorshift), -1..1.
-struct Noise {
-    uint32_t state = 0x9e3779b9u;
-    float Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
-};
+using Noise = Engine::PlaceholderNoise;
 
 Engine::AudioClipPtr Normalised(const std::string& name, std::vector<float> samples) {
     float peak = 0.0f;

@@ -227,4 +227,11 @@ float EngineLoopPitch(float revs) {
     return 0.6f + 1.6f * r;
 }
 
+AudioClipPtr FindOrRegisterClip(const std::string& name, const std::function<std::vector<float>()>& make) {
+    if (AudioClipPtr c = AudioClipLibrary::Find(name)) return c;
+    auto clip = std::make_shared<AudioClip>(name, PlaceholderSampleRate, make());
+    AudioClipLibrary::Register(clip);
+    return clip;
+}
+
 }  // namespace Engine

@@ -4,6 +4,8 @@
 // without a click.
 #include "engine/audio/AudioClip.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,21 @@ constexpr int PlaceholderSampleRate = 44100;
 std::vector<AudioClipPtr> SynthesizePlaceholderClips(int sampleRate = PlaceholderSampleRate);
 // Synthesises them and registers them in the AudioClipLibrary under their names.
 void RegisterPlaceholderClips();
+
+// A small deterministic noise source (xorshift) for synthesised clips: Next() answers -1..1.
+struct PlaceholderNoise {
+    uint32_t state = 0x9e3779b9u;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+// The library's clip of this name; when there is none, the samples `make` synthesises at
+// PlaceholderSampleRate, registered under the name.
+AudioClipPtr FindOrRegisterClip(const std::string& name, const std::function<std::vector<float>()>& make);
 
 // Pitch of the engine loop for revs 0 (idle) .. 1 (red line): 0.6 .. 2.2.
 float EngineLoopPitch(float revs);
