@@ -1,0 +1,110 @@
+#include "game/ai/AggressionTracker.h"
+
+#include "game/core/DamageTypes.h"
+#include "game/core/Health.h"
+#include "game/core/Tags.h"
+#include "game/player/drivers/BicycleDriver.h"
+#include "game/player/drivers/BikeDriver.h"
+#include "game/player/drivers/CarDriver.h"
+#include "game/vehicles/VehicleComponents.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace App::AI {
+
+namespace {
+constexpr size_t KeptCrimes = 16;
+
+// The vehicle's seated driver is the hero.
+bool DrivenByHero(Engine::GameObject* vehicle) {
+    if (!vehicle) return false;
+    auto* components = vehicle->GetComponent<Vehicles::VehicleComponents>();
+    if (!components) components = vehicle->Root().GetComponent<Vehicles::VehicleComponents>();
+    Engine::GameObject* driver = components ? components->driver.Get() : nullptr;
+    return driver && driver->CompareTag(Tags::Player);
+}
+}  // namespace
+
+void AggressionTracker::OnCreate() {
+    Engine::GameObject& root = ComponentsRoot();
+    health = root.GetComponent<Util::Health>();
+    bikeDriver = root.GetComponent<Player::BikeDriver>();
+    carDriver = root.GetComponent<Player::CarDriver>();
+    bicycleDriver = root.GetComponent<Player::BicycleDriver>();
+    connections.clear();
+    if (Util::Health* h = health.Get()) {
+        connections.push_back(
+            h->OnDamage.Connect([this](float d, int t, Engine::GameObject* a) { OnDamage(d, t, a); }));
+        connections.push_back(h->OnDie.Connect([this] { OnDie(); }));
+    }
+    auto kicked = [this] { OnKickedOutOffVehicle(); };
+    if (auto* d = bikeDriver.Get()) connections.push_back(d->OnKickedOutOffVehicle.Connect(kicked));
+    if (auto* d = carDriver.Get()) connections.push_back(d->OnKickedOutOffVehicle.Connect(kicked));
+    if (auto* d = bicycleDriver.Get()) connections.push_back(d->OnKickedOutOffVehicle.Connect(kicked));
+}
+
+void AggressionTracker::OnDestroy() { connections.clear(); }
+
+void AggressionTracker::ResetStates() {
+    lastAgressionTime = -1.0f;
+    lastShotTime = -1.0f;
+    lastPunchTime = -1.0f;
+    lastVehicleHitTime = -1.0f;
+    lastKickedOutOffVehicleTime = -1.0f;
+    lastDamageByOther = false;
+}
+
+bool AggressionTracker::Recent(float stamp, float interval) const {
+    if (stamp == -1.0f) return false;
+    return Now() - interval < stamp;
+}
+
+float AggressionTracker::Now() const { return GetTime().GameTime(); }
+
+void AggressionTracker::OnDamage(float, int damageType, Engine::GameObject* agressor) {
+    const float now = Now();
+    // A crime needs somebody who committed it: no aggressor (a kill zone, a console hit) or the victim
+    // himself (a driver hurt by his own crash) stamps the memory but reports nothing.
+    const bool byOther = agressor && &agressor->Root() != &ComponentsRoot();
+    lastDamageByOther = byOther;
+    switch (damageType) {
+        case DamageTypes::Punch:
+            lastAgressionTime = lastPunchTime = now;
+            if (byOther) Report(TrackedCrime::PunchPerson);
+            break;
+        case DamageTypes::Shot:
+        case DamageTypes::Laser:
+            lastAgressionTime = lastShotTime = now;
+            if (byOther) Report(TrackedCrime::ShotPerson);
+            break;
+        case DamageTypes::HitByVehicle:
+            if (!DrivenByHero(agressor)) break;
+            lastAgressionTime = lastVehicleHitTime = now;
+            Report(TrackedCrime::HitPersonByVehicle);
+            break;
+        case DamageTypes::Burn:
+            if (agressor && agressor->Root().CompareTag(Tags::Player)) lastAgressionTime = now;
+            break;
+        default: break;
+    }
+}
+
+void AggressionTracker::OnDie() {
+    // A death is somebody's crime only when the last hit was somebody else's (a Kill without a hit, a
+    // fall into a kill zone, is nobody's).
+    if (lastDamageByOther) Report(Ganster ? TrackedCrime::KillPersonGanster : TrackedCrime::KillPerson);
+}
+
+void AggressionTracker::OnKickedOutOffVehicle() {
+    lastAgressionTime = lastKickedOutOffVehicleTime = Now();
+    Report(TrackedCrime::StealVehicle);
+}
+
+void AggressionTracker::Report(TrackedCrime crime) {
+    if (reported.size() >= KeptCrimes) reported.erase(reported.begin());
+    reported.push_back(crime);
+    OnCrime(crime);
+}
+
+}  // namespace App::AI
