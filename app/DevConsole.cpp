@@ -10,6 +10,7 @@
 #include "game/economy/SaveCommands.h"
 #include "game/gui/GuiCommands.h"
 #include "game/player/BodyCommands.h"
+#include "game/player/CrimeCommands.h"
 #include "game/player/PlayerCommands.h"
 #include "game/publisher/PublisherCommands.h"
 
@@ -27,6 +28,7 @@ void RegisterAllCommands() {
     App::RegisterCoreCommands();
     App::Player::RegisterPlayerCommands();
     App::Player::RegisterBodyCommands();
+    App::Player::RegisterCrimeCommands();
     App::SaveSystem::RegisterSaveCommands();
     Kovra::RegisterPublisherCommands();
     App::GUI::RegisterGuiCommands();

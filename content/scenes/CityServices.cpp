@@ -4,6 +4,7 @@
 #include "game/economy/ConfigContainer.h"
 #include "game/economy/SaveEntities.h"
 #include "game/economy/TemplatesContainer.h"
+#include "game/player/CrimeManager.h"
 #include "game/player/weapons/CollectableGunLoadFactory.h"
 #include "game/population/EnemyPooler.h"
 #include "game/population/HumanPooler.h"
@@ -26,6 +27,11 @@ void BuildCityServices(Engine::Scene& scene) {
     service("TemplatesContainer").AddComponent<App::TemplatesContainer>();
     service("SaveEntities").AddComponent<App::SaveSystem::SaveEntities>();
     service("SmartPooler").AddComponent<App::Spawn::Pooling::SmartPooler>();
+    // A punch alone goes unpunished, two or a shot or a stolen car bring the first star, a killing the
+    // second; the police cars and the helicopter (3 stars) come after a few killings, 4 stars after a
+    // rampage. At 2 units a second a shot is forgotten in about 8 s and a killing drops to 1 star in 5 s.
+    service("CrimeManager").AddComponent<App::Player::CrimeManager>().criminalityTresholds = {10.0f, 100.0f, 300.0f,
+                                                                                              600.0f};
     service("CollectableGunLoadFactory").AddComponent<App::Weapons::CollectableGunLoadFactory>();
 
     Engine::GameObject& enemies = service("EnemyPooler");
