@@ -1,5 +1,6 @@
 #include "content/scenes/CityServices.h"
 
+#include "game/ai/RandomPositionFinder.h"
 #include "game/core/WhoIsInitializer.h"
 #include "game/economy/ConfigContainer.h"
 #include "game/economy/SaveEntities.h"
@@ -32,6 +33,7 @@ void BuildCityServices(Engine::Scene& scene) {
     // rampage. At 2 units a second a shot is forgotten in about 8 s and a killing drops to 1 star in 5 s.
     service("CrimeManager").AddComponent<App::Player::CrimeManager>().criminalityTresholds = {10.0f, 100.0f, 300.0f,
                                                                                               600.0f};
+    service("RandomPositionFinder").AddComponent<App::AI::RandomPositionFinder>();
     service("CollectableGunLoadFactory").AddComponent<App::Weapons::CollectableGunLoadFactory>();
 
     Engine::GameObject& enemies = service("EnemyPooler");

@@ -1,10 +1,14 @@
 #include "game/ai/NavmeshWalker.h"
 
+#include "game/ai/RandomPositionFinder.h"
 #include "game/core/CustomExtensions.h"
+#include "game/core/PlayerModel.h"
+#include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
 #include "game/player/CharacterControl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -15,22 +19,17 @@
 namespace App::AI {
 
 namespace {
-constexpr float OnNavmeshDistance = 1.0f;  // m
-constexpr float RePlanDistance = 0.2f;     // m the followed object may drift before a new plan
-constexpr float NearHero = 40.0f;          // m within which a pedestrian's walker updates every frame
+constexpr float DegenerateLength = 0.00001f;  // m: a shorter direction steers nowhere
 }  // namespace
 
-Engine::GameObject& NavmeshWalker::Root() const { return const_cast<Engine::GameObject&>(Owner()).Root(); }
-
 void NavmeshWalker::OnCreate() {
-    Engine::GameObject& root = Root();
+    Engine::GameObject& root = ComponentsRoot();
     agent = CustomExtensions::GetComponentSafe<Engine::NavMeshAgent>(root);
     characterControl = CustomExtensions::GetComponentSafe<Player::CharacterControl>(root);
     isPlayer = root.CompareTag(Tags::Player);
-    if (Engine::NavMeshAgent* a = agent.Get()) {
-        a->updatePosition = false;
-        a->updateRotation = false;
-    }
+    randomPositionFinder = ServiceLocator::Get<RandomPositionFinder>(false);
+    if (!isPlayer) playerModel = ServiceLocator::GetPlayerModel();
+    if (Engine::NavMeshAgent* a = agent.Get()) a->updatePosition = false;
     lastPosition = root.GetTransform().Position();
 }
 
@@ -40,13 +39,34 @@ void NavmeshWalker::TryHandDestination() {
     if (a->SetDestination(target)) agentDestinationSolved = true;
 }
 
+void NavmeshWalker::GoRandom(Engine::Component* newCommander, NavmeshWalkerSpeed newSpeed) {
+    speed = newSpeed;
+    state = NavmeshWalkerState::RandomWalk;
+    targetTransform = nullptr;
+    chaserTransform = nullptr;
+    const Engine::Vec3 here = ComponentsRoot().GetTransform().Position();
+    // No destination found (or no finder): the goal is where he stands, never the world origin.
+    target = here;
+    if (!randomPositionFinder) randomPositionFinder = ServiceLocator::Get<RandomPositionFinder>(false);
+    if (RandomPositionFinder* finder = randomPositionFinder.Get()) {
+        finder->TryGetRandomTargetPoint(here, target);
+    } else if (!warnedNoFinder) {
+        warnedNoFinder = true;
+        Engine::Log::Warning("NavmeshWalker on '{}': no RandomPositionFinder in the scene; staying put.",
+                             ComponentsRoot().Name());
+    }
+    commander = newCommander;
+    SetMode(NavmeshWalkerMode::Navmesh);
+    TryHandDestination();
+}
+
 void NavmeshWalker::FollowTransform(Engine::Component* newCommander, Engine::GameObject* followed,
                                     NavmeshWalkerSpeed newSpeed) {
     speed = newSpeed;
     state = NavmeshWalkerState::FollowTarget;
     targetTransform = followed;
     chaserTransform = nullptr;
-    target = followed ? followed->GetTransform().Position() : Root().GetTransform().Position();
+    target = followed ? followed->GetTransform().Position() : ComponentsRoot().GetTransform().Position();
     commander = newCommander;
     SetMode(NavmeshWalkerMode::Navmesh);
     TryHandDestination();
@@ -95,29 +115,36 @@ void NavmeshWalker::SetMode(NavmeshWalkerMode newMode) {
 bool NavmeshWalker::IsOnNavmesh() const {
     const auto* nav = GetWorld().GetSystem<Engine::NavigationWorld>();
     if (!nav) return false;
-    return nav->SamplePosition(Root().GetTransform().Position(), OnNavmeshDistance).hit;
+    return nav->SamplePosition(ComponentsRoot().GetTransform().Position(), OnNavmeshDistance).hit;
 }
 
 void NavmeshWalker::SendMove(const Engine::Vec3& move) {
     if (Player::CharacterControl* c = characterControl.Get()) c->Move(move, false, false);
 }
 
+int NavmeshWalker::UpdateInterval() const { return omezeni > 0 ? omezeni : 1; }
+
+void NavmeshWalker::MeasureHero() {
+    if (!hrac && playerModel) hrac = playerModel->HeroObject();
+    if (Engine::GameObject* h = hrac.Get())
+        distance = glm::length(h->GetTransform().Position() - ComponentsRoot().GetTransform().Position());
+    omezeni = distance < NearHero ? 1 : FarInterval / (kooficient > 0 ? kooficient : 1);
+    if (omezeni < 1) omezeni = 1;
+}
+
 void NavmeshWalker::OnFrame() {
     if (!isPlayer) {
         ++frames;
-        if (omezeni <= 0 || frames % omezeni != 0) return;
+        if (frames % UpdateInterval() != 0) return;
     }
     UpdateWalk();
-    if (isPlayer) return;
-    if (Engine::GameObject* h = hrac.Get())
-        distance = glm::length(h->GetTransform().Position() - Root().GetTransform().Position());
-    omezeni = distance < NearHero ? 1 : (kooficient != 0 ? 30 / kooficient : 0);
+    if (!isPlayer) MeasureHero();
 }
 
 void NavmeshWalker::UpdateWalk() {
     Engine::NavMeshAgent* a = agent.Get();
     if (!a || !a->IsActiveAndEnabled()) return;
-    const Engine::Vec3 root = Root().GetTransform().Position();
+    const Engine::Vec3 root = ComponentsRoot().GetTransform().Position();
     if (a->HasPath()) a->SetNextPosition(root);
     if (state != NavmeshWalkerState::Flee) {
         if (state == NavmeshWalkerState::Stay) {
@@ -144,8 +171,9 @@ void NavmeshWalker::UpdateWalk() {
             Engine::GameObject* chaser = chaserTransform.Get();
             dir = chaser ? root - chaser->GetTransform().Position() : Engine::Vec3(0.0f);
         }
+        // Normalised by the full 3D length and flattened: a goal above or below steers more slowly.
         const float len = glm::length(dir);
-        if (len <= 0.00001f) {
+        if (len <= DegenerateLength) {
             SendMove(Engine::Vec3(0.0f));
             return;
         }
@@ -164,7 +192,7 @@ void NavmeshWalker::UpdateWalk() {
 }
 
 void NavmeshWalker::OnPhysicsStep() {
-    const Engine::Vec3 p = Root().GetTransform().Position();
+    const Engine::Vec3 p = ComponentsRoot().GetTransform().Position();
     const float dt = GetTime().DeltaTime();
     if (dt > 0.0f) lastVelocity = (p - lastPosition) / dt;
     lastPosition = p;

@@ -5,6 +5,7 @@
 #include "game/core/DamageTypes.h"
 #include "game/core/EnergyScript.h"
 #include "game/core/Health.h"
+#include "game/core/HeroNoise.h"
 #include "game/core/Layers.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
@@ -132,6 +133,7 @@ void LaserEyesController::OnLate() {
     else BeamOff();
 
     if (ociZaply) {
+        HeroNoise::MakeNoise(GetWorld());  // a burning beam is heard like a shot
         if (laserFiresFromHand && anim) {
             const float w = std::clamp(anim->LaserHandLayerWeight() + HandLayerSpeed * dt, 0.0f, 1.0f);
             anim->SetLaserHandLayerWeight(w);

@@ -1,5 +1,6 @@
 #include "game/player/ShotController.h"
 
+#include "game/core/HeroNoise.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
 #include "game/player/IWeapon.h"
@@ -79,7 +80,7 @@ Weapons::IWeapon* ShotController::GetWeapon(GunType type) const {
 void ShotController::OnWeaponShot() {
     ++shots;
     if (PlayerAnimatorHandler* h = animatorHandler.Get()) h->TriggerShot();
-    if (isPlayer) LastNoiseTime = GetTime().GameTime();
+    if (isPlayer) HeroNoise::MakeNoise(GetWorld());  // pedestrians within earshot hear it
 }
 
 void ShotController::OnWeaponReload() {

@@ -69,8 +69,6 @@ public:
     Definition::GunIKMapping gunIKMapping;
     bool isPlayer = false;
 
-    // Game time of the hero's last shot (pedestrians hear shots); -1 when he has not fired.
-    static inline float LastNoiseTime = -1.0f;
     int shots = 0;  // shots heard from this character's guns
 
 private:
