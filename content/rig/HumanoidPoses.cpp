@@ -387,14 +387,57 @@ void RegisterAll() {
              {0.7f, crouch, {{B::Hips, hipsStand - Vec3(0, 0.35f, 0)}}},
              {1.0f, standing, {{B::Hips, hipsStand}}}}));
     // Police and rescuers.
-    reg("Rescue", Hold(Merge(standing, {{B::Spine, {35, 0, 0}},
-                                        {B::RightUpperLeg, {-90, 0, 0}},
-                                        {B::RightLowerLeg, {90, 0, 0}},
-                                        {B::LeftUpperLeg, {0, 0, 0}},
-                                        {B::LeftLowerLeg, {95, 0, 0}},
-                                        {B::LeftUpperArm, {-50, 0, 0}},
-                                        {B::RightUpperArm, {-50, 0, 0}}}),
-                       {{B::Hips, hipsStand - Vec3(0, 0.4f, 0)}}));
+    // Kneeling on the left knee beside a body, both hands on its chest, pressing twice a second.
+    const Bones kneel = Merge(standing, {{B::Spine, {35, 0, 0}},
+                                         {B::RightUpperLeg, {-90, 0, 0}},
+                                         {B::RightLowerLeg, {90, 0, 0}},
+                                         {B::LeftUpperLeg, {0, 0, 0}},
+                                         {B::LeftLowerLeg, {95, 0, 0}},
+                                         {B::LeftFoot, {30, 0, 0}}});
+    const Vec3 hipsKneel = hipsStand - Vec3(0, 0.4f, 0);
+    const Bones pressUp = Merge(kneel, {{B::LeftUpperArm, {-55, 0, 12}},
+                                        {B::RightUpperArm, {-55, 0, -12}},
+                                        {B::LeftLowerArm, {-25, 0, 0}},
+                                        {B::RightLowerArm, {-25, 0, 0}},
+                                        {B::Head, {20, 0, 0}}});
+    const Bones pressDown = Merge(pressUp, {{B::Spine, {48, 0, 0}},
+                                            {B::LeftUpperArm, {-65, 0, 12}},
+                                            {B::RightUpperArm, {-65, 0, -12}},
+                                            {B::LeftLowerArm, {-3, 0, 0}},
+                                            {B::RightLowerArm, {-3, 0, 0}}});
+    reg("Rescue", Tracks({{0.0f, pressUp, {{B::Hips, hipsKneel}}},
+                          {0.25f, pressDown, {{B::Hips, hipsKneel - Vec3(0, 0.03f, 0)}}},
+                          {0.5f, pressUp, {{B::Hips, hipsKneel}}},
+                          {0.75f, pressDown, {{B::Hips, hipsKneel - Vec3(0, 0.03f, 0)}}},
+                          {1.0f, pressUp, {{B::Hips, hipsKneel}}}}));
+    // The arrest: a lunge at the hero, down on one knee over him, and both hands pulled together at his
+    // back for the cuffs. Played once and held on the last key.
+    const Bones lunge = Merge(standing, {{B::Spine, {30, 0, 0}},
+                                         {B::RightUpperLeg, {-45, 0, 0}},
+                                         {B::RightLowerLeg, {40, 0, 0}},
+                                         {B::LeftUpperLeg, {20, 0, 0}},
+                                         {B::LeftLowerLeg, {25, 0, 0}},
+                                         {B::LeftUpperArm, {-75, 0, 10}},
+                                         {B::RightUpperArm, {-75, 0, -10}},
+                                         {B::LeftLowerArm, {-15, 0, 0}},
+                                         {B::RightLowerArm, {-15, 0, 0}}});
+    const Bones pin = Merge(kneel, {{B::Spine, {50, 0, 0}},
+                                    {B::Chest, {10, 0, 0}},
+                                    {B::Head, {25, 0, 0}},
+                                    {B::LeftUpperArm, {-45, 0, 25}},
+                                    {B::RightUpperArm, {-45, 0, -25}},
+                                    {B::LeftLowerArm, {-50, 0, 0}},
+                                    {B::RightLowerArm, {-50, 0, 0}}});
+    const Bones cuff = Merge(pin, {{B::LeftUpperArm, {-40, 0, 32}},
+                                   {B::RightUpperArm, {-40, 0, -32}},
+                                   {B::LeftLowerArm, {-70, 0, 0}},
+                                   {B::RightLowerArm, {-70, 0, 0}},
+                                   {B::Chest, {10, 10, 0}}});
+    reg("Arrest", Tracks({{0.0f, standing, {{B::Hips, hipsStand}}},
+                          {0.25f, lunge, {{B::Hips, hipsStand - Vec3(0, 0.15f, 0)}}},
+                          {0.55f, pin, {{B::Hips, hipsKneel}}},
+                          {0.8f, cuff, {{B::Hips, hipsKneel}}},
+                          {1.0f, cuff, {{B::Hips, hipsKneel}}}}));
     reg("InvestigateStand", Tracks({{0.0f, Merge(standing, {{B::Head, {15, -30, 0}}})},
                                     {0.5f, Merge(standing, {{B::Head, {15, 30, 0}}})},
                                     {1.0f, Merge(standing, {{B::Head, {15, -30, 0}}})}}));

@@ -1,5 +1,6 @@
 #include "content/scenes/CityServices.h"
 
+#include "game/ai/DeathEnemiesMonitor.h"
 #include "game/ai/RandomPositionFinder.h"
 #include "game/core/WhoIsInitializer.h"
 #include "game/economy/ConfigContainer.h"
@@ -28,6 +29,7 @@ void BuildCityServices(Engine::Scene& scene) {
     service("TemplatesContainer").AddComponent<App::TemplatesContainer>();
     service("SaveEntities").AddComponent<App::SaveSystem::SaveEntities>();
     service("SmartPooler").AddComponent<App::Spawn::Pooling::SmartPooler>();
+    service("DeathEnemiesMonitor").AddComponent<App::AI::DeathEnemiesMonitor>();
     // A punch alone goes unpunished, two or a shot or a stolen car bring the first star, a killing the
     // second; the police cars and the helicopter (3 stars) come after a few killings, 4 stars after a
     // rampage. At 2 units a second a shot is forgotten in about 8 s and a killing drops to 1 star in 5 s.

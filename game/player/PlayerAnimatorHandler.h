@@ -37,6 +37,7 @@ public:
     static constexpr int FlyHash = Engine::AnimatorHash("Fly");
     static constexpr int RescueHash = Engine::AnimatorHash("Rescue");
     static constexpr int InvestigateHash = Engine::AnimatorHash("Investigate");
+    static constexpr int ArrestHash = Engine::AnimatorHash("Arrest");
     static constexpr int IdleBlendHash = Engine::AnimatorHash("IdleBlend");
     static constexpr int FlyXHash = Engine::AnimatorHash("FlyX");
     static constexpr int FlyZHash = Engine::AnimatorHash("FlyZ");
@@ -97,6 +98,9 @@ public:
     void SetRescue(bool v) { SetBool(RescueHash, v); }
     bool Investigate() const { return GetBool(InvestigateHash); }
     void SetInvestigate(bool v) { SetBool(InvestigateHash, v); }
+    // A policeman cuffing the hero (played once, held while set).
+    bool Arrest() const { return GetBool(ArrestHash); }
+    void SetArrest(bool v) { SetBool(ArrestHash, v); }
     float IdleBlend() const { return GetFloat(IdleBlendHash); }
     void SetIdleBlend(float v) { SetFloat(IdleBlendHash, v); }
     float FlyX() const { return GetFloat(FlyXHash); }

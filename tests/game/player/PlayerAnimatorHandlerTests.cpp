@@ -41,6 +41,7 @@ const BoolParam BoolParams[] = {
     {"Fly", &H::SetFly, &H::Fly},
     {"Rescue", &H::SetRescue, &H::Rescue},
     {"Investigate", &H::SetInvestigate, &H::Investigate},
+    {"Arrest", &H::SetArrest, &H::Arrest},
 };
 
 struct FloatParam {
