@@ -3,6 +3,7 @@
 #include "content/characters/HeroFightAndRope.h"
 #include "content/characters/HeroStateDump.h"
 #include "content/characters/HeroTemplate.h"
+#include "content/characters/PersonTemplates.h"
 #include "content/characters/TargetDummyTemplate.h"
 #include "content/props/PropTemplates.h"
 #include "content/scenes/CityScene.h"
@@ -31,6 +32,7 @@ void RegisterAllContent(Engine::World& world) {
     Engine::TemplateRegistry& templates = world.Templates();
     Characters::RegisterHero(templates);
     Characters::RegisterTargetDummy(templates);
+    Characters::RegisterPersonTemplates(templates);
     Weapons::RegisterWeaponTemplates(templates);
     Vehicles::RegisterVehicleTemplates(templates);
     Vehicles::RegisterCrashTestBlock(templates);

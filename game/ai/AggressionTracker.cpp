@@ -2,7 +2,9 @@
 
 #include "game/core/DamageTypes.h"
 #include "game/core/Health.h"
+#include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
+#include "game/player/CrimeManager.h"
 #include "game/player/drivers/BicycleDriver.h"
 #include "game/player/drivers/BikeDriver.h"
 #include "game/player/drivers/CarDriver.h"
@@ -32,6 +34,7 @@ void AggressionTracker::OnCreate() {
     bikeDriver = root.GetComponent<Player::BikeDriver>();
     carDriver = root.GetComponent<Player::CarDriver>();
     bicycleDriver = root.GetComponent<Player::BicycleDriver>();
+    crimeManager = ServiceLocator::Get<Player::CrimeManager>(false);
     connections.clear();
     if (Util::Health* h = health.Get()) {
         connections.push_back(
@@ -71,17 +74,17 @@ void AggressionTracker::OnDamage(float, int damageType, Engine::GameObject* agre
     switch (damageType) {
         case DamageTypes::Punch:
             lastAgressionTime = lastPunchTime = now;
-            if (byOther) Report(TrackedCrime::PunchPerson);
+            if (byOther) Report(Player::CrimeType::PunchPerson);
             break;
         case DamageTypes::Shot:
         case DamageTypes::Laser:
             lastAgressionTime = lastShotTime = now;
-            if (byOther) Report(TrackedCrime::ShotPerson);
+            if (byOther) Report(Player::CrimeType::ShotPerson);
             break;
         case DamageTypes::HitByVehicle:
             if (!DrivenByHero(agressor)) break;
             lastAgressionTime = lastVehicleHitTime = now;
-            Report(TrackedCrime::HitPersonByVehicle);
+            Report(Player::CrimeType::HitPersonByVehicle);
             break;
         case DamageTypes::Burn:
             if (agressor && agressor->Root().CompareTag(Tags::Player)) lastAgressionTime = now;
@@ -93,17 +96,18 @@ void AggressionTracker::OnDamage(float, int damageType, Engine::GameObject* agre
 void AggressionTracker::OnDie() {
     // A death is somebody's crime only when the last hit was somebody else's (a Kill without a hit, a
     // fall into a kill zone, is nobody's).
-    if (lastDamageByOther) Report(Ganster ? TrackedCrime::KillPersonGanster : TrackedCrime::KillPerson);
+    if (lastDamageByOther) Report(Ganster ? Player::CrimeType::KillPersonGanster : Player::CrimeType::KillPerson);
 }
 
 void AggressionTracker::OnKickedOutOffVehicle() {
     lastAgressionTime = lastKickedOutOffVehicleTime = Now();
-    Report(TrackedCrime::StealVehicle);
+    Report(Player::CrimeType::StealVehicle);
 }
 
-void AggressionTracker::Report(TrackedCrime crime) {
+void AggressionTracker::Report(Player::CrimeType crime) {
     if (reported.size() >= KeptCrimes) reported.erase(reported.begin());
     reported.push_back(crime);
+    if (Player::CrimeManager* crimes = crimeManager.Get()) crimes->MarkCrime(crime);
     OnCrime(crime);
 }
 

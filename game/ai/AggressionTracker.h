@@ -7,6 +7,7 @@
 // now - interval < stamp.
 #include "game/ai/AbstractAIScript.h"
 #include "game/core/IResetable.h"
+#include "game/player/CrimeType.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -20,12 +21,10 @@ namespace App::Player {
 class BikeDriver;
 class CarDriver;
 class BicycleDriver;
+class CrimeManager;
 }  // namespace App::Player
 
 namespace App::AI {
-
-// The crimes a person's tracker reports (the crime system's own kinds carry the same names).
-enum class TrackedCrime { PunchPerson, ShotPerson, HitPersonByVehicle, KillPerson, KillPersonGanster, StealVehicle };
 
 class AggressionTracker : public AbstractAIScript, public Spawn::IResetable {
 public:
@@ -33,6 +32,7 @@ public:
     Engine::Handle<Player::BikeDriver> bikeDriver;
     Engine::Handle<Player::CarDriver> carDriver;
     Engine::Handle<Player::BicycleDriver> bicycleDriver;
+    Engine::Handle<Player::CrimeManager> crimeManager;  // from the registry; a scene without one keeps no record
 
     float lastAgressionTime = -1.0f;
     float lastShotTime = -1.0f;  // shot or lasered
@@ -53,11 +53,11 @@ public:
     void OnDie();
     void OnKickedOutOffVehicle();
 
-    // Every crime this tracker reported (or would have, without a crime system), oldest first; at most
-    // the last 16. For the dump and tests.
-    const std::vector<TrackedCrime>& ReportedCrimes() const { return reported; }
+    // Every crime this tracker reported (also in a scene without a crime manager), oldest first; at most
+    // the last 16. For tests.
+    const std::vector<Player::CrimeType>& ReportedCrimes() const { return reported; }
     // Raised with each crime as it is reported.
-    Engine::Event<TrackedCrime> OnCrime;
+    Engine::Event<Player::CrimeType> OnCrime;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -65,10 +65,10 @@ public:
 private:
     bool Recent(float stamp, float interval) const;
     float Now() const;
-    void Report(TrackedCrime crime);
+    void Report(Player::CrimeType crime);
 
     bool lastDamageByOther = false;  // the last hit had an aggressor other than this person
-    std::vector<TrackedCrime> reported;
+    std::vector<Player::CrimeType> reported;
     std::vector<Engine::Connection> connections;
 };
 

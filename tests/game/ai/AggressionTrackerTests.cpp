@@ -3,6 +3,9 @@
 #include "game/core/DamageTypes.h"
 #include "game/core/Health.h"
 #include "game/core/Tags.h"
+#include "game/player/CrimeManager.h"
+
+#include "engine/core/Log.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -11,14 +14,16 @@
 
 using namespace Engine;
 using App::AI::AggressionTracker;
-using App::AI::TrackedCrime;
+using App::Player::CrimeType;
 
 namespace {
 
 constexpr float Frame = 0.1f;
 
 struct Person {
+    LogCapture log;  // the bare hero lacks the parts the player model asks for
     World world;
+    App::Player::CrimeManager* crimes = nullptr;
     GameObject* root = nullptr;
     App::Util::Health* health = nullptr;
     AggressionTracker* tracker = nullptr;
@@ -26,6 +31,7 @@ struct Person {
 
     Person() {
         App::Tags::DefineAll();
+        crimes = &world.CreateObject("CrimeManager").AddComponent<App::Player::CrimeManager>();
         root = &world.CreateObject("Pedestrian");
         root->SetTag(App::Tags::Enemy);
         health = &root->AddComponent<App::Util::Health>();
@@ -49,7 +55,8 @@ TEST(AggressionTracker, APunchIsRememberedForLessThanTheIntervalAndReportedOnce)
     EXPECT_TRUE(p.tracker->PunchedRecently(30.0f));
     EXPECT_FALSE(p.tracker->ShotRecently(30.0f));
     ASSERT_EQ(p.tracker->ReportedCrimes().size(), 1u);
-    EXPECT_EQ(p.tracker->ReportedCrimes()[0], TrackedCrime::PunchPerson);
+    EXPECT_EQ(p.tracker->ReportedCrimes()[0], CrimeType::PunchPerson);
+    EXPECT_GT(p.crimes->criminalityValue, 0.0f) << "reported to the scene's crime manager";
     p.RunFor(29.0f);
     EXPECT_TRUE(p.tracker->AttackedRecently(30.0f));
     p.RunFor(1.5f);
@@ -93,6 +100,7 @@ TEST(AggressionTracker, NoAggressorOrTheVictimHimselfIsRememberedButNoCrime) {
         EXPECT_TRUE(p.tracker->ReportedCrimes().empty()) << (who == 0 ? "no aggressor" : "his own gun");
         p.health->Kill();
         EXPECT_TRUE(p.tracker->ReportedCrimes().empty()) << "nobody's death";
+        EXPECT_EQ(p.crimes->criminalityValue, 0.0f);
     }
 }
 
@@ -102,7 +110,7 @@ TEST(AggressionTracker, AKillByTheHeroIsAGangstersKillingOnlyForAGangster) {
         p.tracker->Ganster = ganster;
         p.health->ApplyDamage(500.0f, App::DamageTypes::Shot, p.hero);
         ASSERT_EQ(p.tracker->ReportedCrimes().size(), 2u);
-        EXPECT_EQ(p.tracker->ReportedCrimes()[1], ganster ? TrackedCrime::KillPersonGanster : TrackedCrime::KillPerson);
+        EXPECT_EQ(p.tracker->ReportedCrimes()[1], ganster ? CrimeType::KillPersonGanster : CrimeType::KillPerson);
     }
 }
 
@@ -111,7 +119,7 @@ TEST(AggressionTracker, BeingPulledOutIsATheftAndResetForgetsEverything) {
     p.tracker->OnKickedOutOffVehicle();
     EXPECT_TRUE(p.tracker->KickedOutOffVehicleRecently(1.0f));
     EXPECT_TRUE(p.tracker->AttackedRecently(1.0f));
-    EXPECT_EQ(p.tracker->ReportedCrimes().back(), TrackedCrime::StealVehicle);
+    EXPECT_EQ(p.tracker->ReportedCrimes().back(), CrimeType::StealVehicle);
     p.tracker->ResetStates();
     EXPECT_FALSE(p.tracker->AttackedRecently(1000.0f));
     EXPECT_FALSE(p.tracker->KickedOutOffVehicleRecently(1000.0f));
