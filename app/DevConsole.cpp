@@ -12,6 +12,7 @@
 #include "game/player/BodyCommands.h"
 #include "game/player/CrimeCommands.h"
 #include "game/player/PlayerCommands.h"
+#include "game/population/PopulationCommands.h"
 #include "game/publisher/PublisherCommands.h"
 
 #include <fmt/format.h>
@@ -32,6 +33,7 @@ void RegisterAllCommands() {
     App::SaveSystem::RegisterSaveCommands();
     Kovra::RegisterPublisherCommands();
     App::GUI::RegisterGuiCommands();
+    App::Spawn::RegisterPopulationCommands();
 }
 
 }  // namespace

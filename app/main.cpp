@@ -9,6 +9,8 @@
 #include "app/Scenes.h"
 #include "app/Windowed.h"
 
+#include "game/core/Quality.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -64,6 +66,8 @@ struct Options {
     std::string clock;
     std::string exec;
     bool console = false;
+    int quality = -1;
+    int population = 1;
 };
 
 // The --replay script, refused whole when it cannot be read or has a bad line (in both modes: a replay
@@ -132,6 +136,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--show-fps", o.showFps, "Start with the frame-time overlay (F3) shown");
     AddIntOption(cli, "--debug-views", o.debugViews, 0, 7,
                  "Start with debug views: 1 physics, 2 navmesh, 4 road graph (sum)");
+    AddIntOption(cli, "--quality", o.quality, 0, 2,
+                 "Store the quality level \"Quality\" (0 low, 1 medium, 2 high) before the scene loads");
+    AddIntOption(cli, "--population", o.population, 1, App::Quality::MaxPopulationScale,
+                 "Multiply the spawners' counts by N (benchmarks, soak runs; never stored)");
     cli.add_flag("--console", o.console, "Start with the developer console (backquote) open");
     cli.add_option("--exec", o.exec, "Console commands to run once the scene has loaded (\"give money 100; save\")");
     cli.add_option("--screenshot", o.screenshot, "Write the image of frame --screenshot-at to this PNG and exit");
@@ -175,6 +183,9 @@ int main(int argc, char** argv) {
 
     // Addresses of remote services (switch file, location service) come from the deployment file.
     Engine::DeploymentSettings::Instance().LoadDefault(dataDir);
+
+    if (o.quality >= 0) App::Quality::Store(o.quality);
+    App::Quality::SetPopulationScale(o.population);
 
     Engine::World world(o.seed);
     world.GetOrAddSystem<Engine::PreferenceCommitter>();

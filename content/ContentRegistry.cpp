@@ -16,6 +16,7 @@
 #include "game/core/CheckAnimationStatus.h"
 #include "game/core/Controls.h"
 #include "game/core/Tags.h"
+#include "game/population/PopulationCommands.h"
 
 #include "engine/core/World.h"
 #include "engine/input/TouchControls.h"
@@ -46,6 +47,7 @@ void RegisterAllContent(Engine::World& world) {
     // What the headless state dump shows.
     Characters::RegisterHeroStateDump();
     Characters::RegisterFightAndRopeStateDump();
+    App::Spawn::RegisterPopulationStateDump();
 }
 
 }  // namespace Content

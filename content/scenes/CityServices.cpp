@@ -10,6 +10,7 @@
 #include "game/player/weapons/CollectableGunLoadFactory.h"
 #include "game/population/EnemyPooler.h"
 #include "game/population/HumanPooler.h"
+#include "game/population/HumanSpawner.h"
 #include "game/population/SmartPooler.h"
 
 #include "engine/core/GameObject.h"
@@ -46,6 +47,8 @@ void BuildCityServices(Engine::Scene& scene) {
     pooler.civilPooler.Set(pool("CivilPooler"));
     pooler.policePooler.Set(pool("PolicePooler"));
     pooler.rescuerPooler.Set(pool("RescuerPooler"));
+
+    service("HumanSpawner").AddComponent<App::Spawn::HumanSpawner>();
 }
 
 }  // namespace Content::Scenes

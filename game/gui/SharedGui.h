@@ -2,6 +2,7 @@
 // The elements several panels share (minimap, pause button, joystick, crosshair ...), the options of the
 // menu scene (sound and music volume, crowd density) and the back key of the main menu. A service.
 #include "game/core/IPanels.h"
+#include "game/core/Quality.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -33,7 +34,7 @@ class AbstractPanel;
 // Preference keys of the options.
 inline constexpr const char* SoundVolumeKey = "soundVolume";
 inline constexpr const char* MusicVolumeKey = "musicVolume";
-inline constexpr const char* QualityKey = "Quality";
+inline constexpr const char* QualityKey = App::Quality::Key;
 inline constexpr const char* SightKey = "Sight";
 // The menu scene's name, which turns on the menu behaviour.
 inline constexpr const char* MenuSceneName = "Menu";
