@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace Engine {
 namespace {
@@ -290,8 +291,31 @@ void World::RunHook(Detail::SystemHook hook, F&& f) {
 
 // ---------------------------------------------------------------- frame loop
 
+namespace {
+
+// Adds the time from construction (or the last Split) to a profile slot; does nothing without a slot.
+class PhaseClock {
+public:
+    explicit PhaseClock(bool on) : enabled(on) {
+        if (enabled) last = std::chrono::steady_clock::now();
+    }
+    void Split(double& slot) {
+        if (!enabled) return;
+        const auto now = std::chrono::steady_clock::now();
+        slot += std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+
+private:
+    bool enabled;
+    std::chrono::steady_clock::time_point last{};
+};
+
+}  // namespace
+
 void World::Tick(float frameSeconds) {
     inTick = true;
+    PhaseClock clock(profiling);
     const float real = frameSeconds > 0.0f ? frameSeconds : 0.0f;
     time.unscaledDeltaTime = real;
     time.realTime += real;
@@ -302,6 +326,7 @@ void World::Tick(float frameSeconds) {
 
     // 1. creation and enable calls
     FlushCreations();
+    clock.Split(profile.creations);
 
     // 2. fixed physics steps
     time.stepsThisFrame = 0;
@@ -312,8 +337,11 @@ void World::Tick(float frameSeconds) {
         time.inPhysicsStep = true;
         RunStarts();
         ForLive(ListPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
+        clock.Split(profile.physicsCalls);
         RunHook(Detail::HookSimulate, [](WorldSystem& s) { s.Simulate(Time::FixedStep); });
+        clock.Split(profile.simulate);
         RunHook(Detail::HookDeliverContacts, [](WorldSystem& s) { s.DeliverContacts(); });
+        clock.Split(profile.contacts);
         time.inPhysicsStep = false;
         ++time.stepsThisFrame;
     }
@@ -321,6 +349,7 @@ void World::Tick(float frameSeconds) {
     // 3. first-run calls, then frame calls
     RunStarts();
     ForLive(ListFrame, [](Component& c) { c.OnFrame(); });
+    clock.Split(profile.frameCalls);
 
     // 4. routines, then per-frame simulation of the systems
     {
@@ -339,18 +368,24 @@ void World::Tick(float frameSeconds) {
         }
         std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; });
     }
+    clock.Split(profile.routines);
     const float dt = time.deltaTime;
     RunHook(Detail::HookAfterFrame, [dt](WorldSystem& s) { s.AfterFrame(dt); });
+    clock.Split(profile.afterFrame);
 
     // 5. animation
     RunHook(Detail::HookAnimate, [dt](WorldSystem& s) { s.Animate(dt); });
+    clock.Split(profile.animate);
 
     // 6. late calls
     ForLive(ListLate, [](Component& c) { c.OnLate(); });
+    clock.Split(profile.late);
 
     // 7. deferred destroys, end of frame
     RunDestroys();
     RunHook(Detail::HookEndOfFrame, [](WorldSystem& s) { s.EndOfFrame(); });
+    clock.Split(profile.endOfFrame);
+    if (profiling) ++profile.frames;
     inTick = false;
 
     if (pendingLoad) {

@@ -25,6 +25,26 @@ namespace Engine {
 
 using SceneBuilder = std::function<void(Scene&)>;
 
+// Where a frame's time goes, by phase of the frame order: seconds summed over the frames since the last
+// reset, measured only while profiling is on (off: one branch per phase).
+struct FrameProfile {
+    double creations = 0.0;     // 1. creation and enable calls
+    double physicsCalls = 0.0;  // 2. components' physics-step calls (and first runs inside the steps)
+    double simulate = 0.0;      // 2. the physics simulation
+    double contacts = 0.0;      // 2. trigger and collision calls
+    double frameCalls = 0.0;    // 3. first-run and frame calls
+    double routines = 0.0;      // 4. routines
+    double afterFrame = 0.0;    // 4. the systems' per-frame simulation (navigation crowds, scene loading)
+    double animate = 0.0;       // 5. animation
+    double late = 0.0;          // 6. late calls
+    double endOfFrame = 0.0;    // 7. deferred destroys and the end-of-frame hooks
+    uint64_t frames = 0;
+    double Total() const {
+        return creations + physicsCalls + simulate + contacts + frameCalls + routines + afterFrame + animate + late +
+               endOfFrame;
+    }
+};
+
 class World {
 public:
     explicit World(uint64_t seed = 0);
@@ -143,6 +163,12 @@ public:
     void StopRoutinesOf(const Component& owner);
     size_t RoutineCount() const;
 
+    // Phase timing of the frames since the last reset (see FrameProfile); off by default.
+    void SetProfiling(bool on) { profiling = on; }
+    bool Profiling() const { return profiling; }
+    const FrameProfile& Profile() const { return profile; }
+    void ResetProfile() { profile = FrameProfile{}; }
+
     // Hash of every object's name, active flag, world pose and component state, in creation order.
     uint64_t StateHash() const;
 
@@ -248,6 +274,8 @@ private:
     uint64_t nextSerial = 1;
     bool inTick = false;
     bool unloading = false;
+    bool profiling = false;
+    FrameProfile profile;
 };
 
 }  // namespace Engine
