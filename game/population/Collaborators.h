@@ -4,18 +4,9 @@
 // miss of each kind writes one information line, so a missing piece shows in the log without flooding it.
 #include <string_view>
 
-namespace Engine {
-class Component;
-class GameObject;
-}  // namespace Engine
-
 namespace App::Spawn {
 
 // Writes "<what> is not available: <consequence>" once per `what` for the process.
 void NoteMissingOnce(std::string_view what, std::string_view consequence);
-
-// The first component on `root` or below it (inactive ones included) whose type is named `typeName`, or
-// nullptr. For modules of areas this one cannot name.
-Engine::Component* FindComponentNamed(const Engine::GameObject& root, std::string_view typeName);
 
 }  // namespace App::Spawn

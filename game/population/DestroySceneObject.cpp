@@ -1,5 +1,6 @@
 #include "game/population/DestroySceneObject.h"
 
+#include "game/ai/ITaxiStopperAIModule.h"
 #include "game/core/Health.h"
 #include "game/core/IQuestCounters.h"
 #include "game/core/Quality.h"
@@ -59,8 +60,8 @@ void DestroySceneObject::OnCreate() {
     optimalNum = App::Quality::Read();
     if (human && !vehicle) {
         health = GetComponent<App::Util::Health>();
-        // The taxi customer's module belongs to the street-traffic area above this one.
-        taxiStopperAIModule = App::Spawn::FindComponentNamed(Owner(), "TaxiStopperAIModule");
+        if (auto* taxi = Owner().GetComponentInChildren<App::AI::ITaxiStopperAIModule>(true))
+            taxiStopperAIModule = dynamic_cast<Engine::Component*>(taxi);
         resetor = GetComponent<App::Spawn::Resetor>();
     } else {
         VehicleDistanceFor(optimalNum, maxDistance);

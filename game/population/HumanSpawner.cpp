@@ -1,5 +1,7 @@
 #include "game/population/HumanSpawner.h"
 
+#include "game/ai/AITransitions.h"
+#include "game/ai/FreeWalkAIModule.h"
 #include "game/core/Quality.h"
 #include "game/core/Resetor.h"
 #include "game/core/ServiceLocator.h"
@@ -99,7 +101,7 @@ void HumanSpawner::Check() {
     ApplyQuality();
     if (humanCount >= Limit()) return;
     Engine::Vec3 at(0.0f);
-    if (!TryFindPosition(at, std::nullopt, Engine::NavAreaBit(Engine::NavAreaWalkable), 0.0f, true, false)) return;
+    if (!TryFindPosition(at, nullptr, Engine::NavAreaBit(Engine::NavAreaWalkable), 0.0f, true, false)) return;
     EnemyPooler* pooler = enemyPooler.Get();
     if (!pooler) pooler = ServiceLocator::Get<EnemyPooler>(false);  // the pools of this scene
     enemyPooler = pooler;
@@ -132,8 +134,9 @@ void HumanSpawner::Check() {
 }
 
 void HumanSpawner::Walk(Engine::GameObject& person) {
-    if (Engine::Component* freeWalk = FindComponentNamed(person, "FreeWalkAIModule")) freeWalk->SetEnabled(true);
-    else NoteMissingOnce("The free-walk module", "spawned people stand where they are placed");
+    auto* transitions = person.GetComponentInChildren<AI::AITransitions>(true);
+    if (auto* freeWalk = transitions ? transitions->freeWalkAIModule.Get() : nullptr) freeWalk->SetEnabled(true);
+    else NoteMissingOnce("A spawned person's free-walk module", "he stands where he is placed");
     if (auto* agent = person.GetComponent<Engine::NavMeshAgent>()) agent->SetEnabled(true);
 }
 
@@ -146,7 +149,7 @@ bool HumanSpawner::Ride(Engine::GameObject& person, const Engine::Vec3& at) {
     return false;
 }
 
-bool HumanSpawner::TryFindPosition(Engine::Vec3& position, std::optional<Engine::Vec3> origin, uint32_t layerMask,
+bool HumanSpawner::TryFindPosition(Engine::Vec3& position, const Engine::Vec3* origin, uint32_t layerMask,
                                    float maxDistanceExtra, bool useMinimalDistance, bool skipCollisionTest) {
     (void)origin;  // the search is always centred on the player
     Initialize();

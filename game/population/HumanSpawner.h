@@ -12,6 +12,7 @@
 //
 // Cost: a check is up to 8 navigation-mesh samples and 8 sphere overlaps of 10 m; the recount walks the
 // objects tagged "Enemy". Nothing else runs per frame.
+#include "game/ai/ISpawnPositionSearch.h"
 #include "game/core/DurationTimer.h"
 
 #include "engine/core/Component.h"
@@ -19,7 +20,6 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -36,7 +36,7 @@ class EnemyPooler;
 
 namespace App::Spawn {
 
-class HumanSpawner : public Engine::Component {
+class HumanSpawner : public AI::ISpawnPositionSearch {
 public:
     static constexpr float CheckInterval = 0.4f;          // seconds between spawn checks
     static constexpr float HumanCountInterval = 2.3f;     // seconds between recounts
@@ -61,8 +61,8 @@ public:
 
     // A free point on the navigation mesh (areas of `layerMask`) at spawn distance from the player. The
     // search is centred on the player whatever `origin` says. `position` is zero until a point is found.
-    bool TryFindPosition(Engine::Vec3& position, std::optional<Engine::Vec3> origin, uint32_t layerMask,
-                         float maxDistanceExtra, bool useMinimalDistance, bool skipCollisionTest);
+    bool TryFindPosition(Engine::Vec3& position, const Engine::Vec3* origin, uint32_t layerMask, float maxDistanceExtra,
+                         bool useMinimalDistance, bool skipCollisionTest) override;
 
     // People in play as the recount counts them: characters tagged "Enemy" on foot (no parent) or riding
     // a bicycle or gyroboard.

@@ -5,6 +5,7 @@
 #include "game/population/HumanPooler.h"
 #include "game/population/HumanSpawner.h"
 
+#include "game/ai/ITaxiStopperAIModule.h"
 #include "game/core/Health.h"
 #include "game/core/IQuestCounters.h"
 #include "game/core/Quality.h"
@@ -36,8 +37,12 @@ using App::Spawn::Resetor;
 using App::Spawn::Pooling::EnemyPooler;
 using App::Spawn::Pooling::HumanPooler;
 
-// A stand-in for the taxi customer's module (the clearing finds it by its type's name).
-struct TaxiStopperAIModule : Component {};
+// A stand-in for the taxi customer's module.
+struct TaxiStopperAIModule : Component, App::AI::ITaxiStopperAIModule {
+    bool LostCar() const override { return false; }
+    bool MissionIsCurrent() const override { return true; }
+    void FinishMissionFailed() override {}
+};
 
 namespace {
 
