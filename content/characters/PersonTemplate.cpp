@@ -26,6 +26,7 @@
 #include "game/player/drivers/GyroboardDriver.h"
 #include "game/player/drivers/VehicleHandleSensor.h"
 #include "game/player/weapons/AimShot.h"
+#include "game/population/DestroySceneObject.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -182,6 +183,8 @@ void BuildPerson(Engine::GameObject& root, const PersonDef& def) {
         shots.rightHandIkTarget.Set(root.FindChild("RightHandIKTarget"));
     }
     root.AddComponent<App::Spawn::Resetor>();
+    // Back to the pool when left far behind the hero or 45 s after death.
+    root.AddComponent<DestroySceneObject>().human = true;
 
     // The AI: the switch first, so that a module it enables acts in the same frame, and the walker last,
     // so that it carries out this frame's command.
