@@ -13,6 +13,7 @@
 #include "game/player/CrimeCommands.h"
 #include "game/player/PlayerCommands.h"
 #include "game/population/PopulationCommands.h"
+#include "game/population/RespawnCommands.h"
 #include "game/publisher/PublisherCommands.h"
 
 #include <fmt/format.h>
@@ -30,6 +31,7 @@ void RegisterAllCommands() {
     App::Player::RegisterPlayerCommands();
     App::Player::RegisterBodyCommands();
     App::Player::RegisterCrimeCommands();
+    App::Spawn::RegisterRespawnCommands();
     App::SaveSystem::RegisterSaveCommands();
     Kovra::RegisterPublisherCommands();
     App::GUI::RegisterGuiCommands();

@@ -8,6 +8,8 @@
 #include "content/scenes/ScenePanels.h"
 #include "content/scenes/VirtualTargetPlacement.h"
 
+#include "game/population/PlayerRespawner.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -64,6 +66,8 @@ void BuildPlayableCity(Engine::Scene& scene) {
     City::BuildCityScene(scene);
     PlaceVirtualTarget(scene);
     Characters::PlaceHero(scene);
+    // Brings the hero back at the city's hospital and police station markers.
+    scene.CreateObject("PlayerRespawner").AddComponent<App::Spawn::PlayerRespawner>();
     ParkCars(scene, City::DefaultCity());
     Controls::BuildTouchControls(scene);
     BuildCityPanels(scene);

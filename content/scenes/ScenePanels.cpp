@@ -15,6 +15,7 @@
 #include "game/gui/Pauser.h"
 #include "game/gui/SharedGui.h"
 #include "game/missions/SceneLoadManager.h"
+#include "game/population/Reklamaa.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
+
+#include <tuple>
 
 namespace Content::Scenes {
 
@@ -154,8 +157,15 @@ void BuildCityPanels(Engine::Scene& scene) {
     Gui::ButtonBox(scene, pause, "MenuSceneButton", "返回主菜单", {0.5f, 0.5f}, {0.0f, -110.0f}, {360.0f, 80.0f})
         .AddComponent<App::GUI::MenuSceneButton>();
 
-    Basic(Page(scene, root, "DeadPanel", "你已阵亡"), PanelType::Dead);
-    Basic(Page(scene, root, "BustedPanel", "你被捕了"), PanelType::Busted);
+    // Death and arrest stop the game until a revive resumes it; the menu button under the revive is the
+    // way out when no video can be had (no store channel, a refused or unfinished video).
+    for (auto [name, title, type] : {std::tuple{"DeadPanel", "你已阵亡", PanelType::Dead},
+                                     std::tuple{"BustedPanel", "你被捕了", PanelType::Busted}}) {
+        GameObject& page = Page(scene, root, name, title);
+        Basic(page, type);
+        Gui::ButtonBox(scene, page, "MenuSceneButton", "返回主菜单", {0.5f, 0.5f}, {0.0f, -110.0f}, {360.0f, 80.0f})
+            .AddComponent<App::GUI::MenuSceneButton>();
+    }
     Basic(Page(scene, root, "GunShopPanel", "枪械商店"), PanelType::GunShop, {SharedGuiType::WeaponInfo});
     Basic(Page(scene, root, "ClothesShopPanel", "服装店"), PanelType::ClothesShop);
     Basic(Page(scene, root, "CharacterSelectorPanel", "选择角色"), PanelType::CharacterSelector);
@@ -196,6 +206,7 @@ void BuildMenuScene(Engine::Scene& scene) {
     music.SetTag(App::Tags::MusicPlayer);
     music.AddComponent<Engine::AudioSource>().volume = 0.35f;
     music.AddComponent<MusicPlayer>().Clips.push_back(MusicPlayer::PlaceholderTrack());
+    music.AddComponent<App::Spawn::Reklamaa>();  // the respawner's advert hook
 
     GameObject& canvas = Gui::Canvas(scene, "Menu", 1);
     GameObject& root = Gui::Fill(scene, canvas, "PanelRoot");
