@@ -1,10 +1,12 @@
 #include "app/DevConsole.h"
 
+#include "content/scenes/CityPeople.h"
 #include "engine/core/Console.h"
 #include "engine/core/World.h"
 #include "engine/input/InputPlayer.h"
 #include "engine/physics/PhysicsCommands.h"
 #include "engine/platform/PlatformCommands.h"
+#include "game/ai/AICommands.h"
 #include "game/core/CoreCommands.h"
 #include "game/core/ObjectsStateDump.h"
 #include "game/economy/SaveCommands.h"
@@ -36,6 +38,8 @@ void RegisterAllCommands() {
     Kovra::RegisterPublisherCommands();
     App::GUI::RegisterGuiCommands();
     App::Spawn::RegisterPopulationCommands();
+    App::AI::RegisterAICommands();
+    Content::Scenes::RegisterPeopleCommands();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "content/vehicles/VehicleTemplates.h"
 #include "content/weapons/WeaponTemplates.h"
 
+#include "game/ai/AIStateDump.h"
 #include "game/core/CheckAnimationStatus.h"
 #include "game/core/Controls.h"
 #include "game/core/Tags.h"
@@ -48,6 +49,7 @@ void RegisterAllContent(Engine::World& world) {
     Characters::RegisterHeroStateDump();
     Characters::RegisterFightAndRopeStateDump();
     App::Spawn::RegisterPopulationStateDump();
+    App::AI::RegisterAIStateDump();
 }
 
 }  // namespace Content

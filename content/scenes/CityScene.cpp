@@ -4,6 +4,7 @@
 #include "content/city/CityGenerator.h"
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
+#include "content/scenes/CityPeople.h"
 #include "content/scenes/CityServices.h"
 #include "content/scenes/ScenePanels.h"
 #include "content/scenes/VirtualTargetPlacement.h"
@@ -69,6 +70,8 @@ void BuildPlayableCity(Engine::Scene& scene) {
     // Brings the hero back at the city's hospital and police station markers.
     scene.CreateObject("PlayerRespawner").AddComponent<App::Spawn::PlayerRespawner>();
     ParkCars(scene, City::DefaultCity());
+    FillCharacterPools(scene);
+    AddStartingPeople(scene);  // until the spawners place people
     Controls::BuildTouchControls(scene);
     BuildCityPanels(scene);
 }

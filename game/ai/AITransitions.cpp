@@ -13,6 +13,7 @@
 #include "game/ai/ShotAIModule.h"
 #include "game/core/AttackZone.h"
 #include "game/core/Health.h"
+#include "game/core/HeroNoise.h"
 #include "game/core/ServiceLocator.h"
 #include "game/player/CrimeManager.h"
 #include "game/player/PlayerMonitor.h"
@@ -265,6 +266,10 @@ void AITransitions::OnFrame() {
     // 9.-15. Flee, attack or calm down.
     Player::PlayerMonitor* hero = Monitor();
     now.distance = hero ? hero->GetDistance(ComponentsRoot().GetTransform().Position()) : Unreachable;
+    if (temperament == AITemperament::Fearful) {
+        HearGunfire(now.distance);
+        now.attacked = memory && memory->AttackedRecently(AggressionMemory);
+    }
     now.hasTrack = scan && scan->HasTrackToPlayer();
     now.heroInVehicle = HeroInVehicle();
     FleeAIModule* flee = fleeAIModule.Get();
@@ -289,6 +294,14 @@ void AITransitions::OnFrame() {
     if (!choice.calm) return;
     if (rescuerAIModule.Get() && CrewStep(rescuerAIModule.Get())) return;
     if (policeAIModule.Get()) CrewStep(policeAIModule.Get());
+}
+
+void AITransitions::HearGunfire(float distance) {
+    const float noise = HeroNoise::LastNoiseTime(GetWorld());
+    if (noise <= lastNoiseHeard) return;
+    lastNoiseHeard = noise;
+    if (distance < GunfireHearDistance)
+        if (AggressionTracker* memory = aggressionTracker.Get()) memory->HearGunfire(noise);
 }
 
 AITransitions::Decision AITransitions::Decide(const Situation& s) {

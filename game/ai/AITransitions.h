@@ -58,6 +58,10 @@ public:
     static constexpr float ShootableRange = 15.0f;    // m: the scanner tests shootability within this
     static constexpr float MeleeStart = 1.5f;         // m: an armed person closes to melee under this
     static constexpr float MeleeKeep = 3.5f;          // m: and keeps fighting up to this
+    // A Fearful person who hears the hero fire (a shot, the laser) this close takes it as an attack: he
+    // runs, and his memory of it lasts as any other. The brave and the police only react to what hits
+    // them (or, for police, to the wanted level).
+    static constexpr float GunfireHearDistance = 25.0f;  // m
 
     AITemperament temperament = AITemperament::Brave;  // re-drawn for civilians on reset
     bool civil = false;                                // an ordinary civilian
@@ -165,7 +169,10 @@ private:
     // The calm branch for a crew module; true when it decided (stop here).
     bool CrewStep(Engine::Component* module);
 
+    void HearGunfire(float distance);
+
     bool aggressive = false;
+    float lastNoiseHeard = 0.0f;  // the hero's noise time already taken into account
     std::vector<Engine::Connection> connections;
 };
 

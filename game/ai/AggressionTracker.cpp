@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
+
 namespace App::AI {
 
 namespace {
@@ -103,6 +105,8 @@ void AggressionTracker::OnKickedOutOffVehicle() {
     lastAgressionTime = lastKickedOutOffVehicleTime = Now();
     Report(Player::CrimeType::StealVehicle);
 }
+
+void AggressionTracker::HearGunfire(float when) { lastAgressionTime = std::max(lastAgressionTime, when); }
 
 void AggressionTracker::Report(Player::CrimeType crime) {
     if (reported.size() >= KeptCrimes) reported.erase(reported.begin());

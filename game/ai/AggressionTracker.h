@@ -52,6 +52,8 @@ public:
     void OnDamage(float damage, int damageType, Engine::GameObject* agressor);
     void OnDie();
     void OnKickedOutOffVehicle();
+    // The hero fired close by at game time `when`: an aggression without a crime, nothing else stamped.
+    void HearGunfire(float when);
 
     // Every crime this tracker reported (also in a scene without a crime manager), oldest first; at most
     // the last 16. For tests.

@@ -1,0 +1,49 @@
+#pragma once
+// The city's people until the spawners take over: the character pools filled with copies of the person
+// templates, a few dozen people placed on the pavements around the hero when the city starts, and the
+// console's way to bring more. Everything that puts people in the street at load is in this file, so
+// that a spawner can replace it by dropping one call.
+#include "game/population/EnemyType.h"
+
+#include "engine/core/MathUtil.h"
+
+#include <string_view>
+
+namespace Engine {
+class GameObject;
+class Scene;
+class World;
+}  // namespace Engine
+
+namespace Content::Scenes {
+
+struct CityPopulationDef {
+    int civilians = 28;  // in the civil pool, with the gangsters
+    int gangsters = 8;
+    int policemen = 6;
+    int rescuers = 4;
+    int placedAtLoad = 28;  // taken from the civil pool when the city starts
+    // m around the hero; inside the clearing distance of every quality level (49 m at the lowest)
+    float placeRadius = 45.0f;
+    float minHeroDistance = 4.0f;
+};
+
+// Puts the copies under the scene's CivilPooler, PolicePooler and RescuerPooler (before their creation,
+// so the pools start full), named "Civilian 1", "Gangster 1", ...
+void FillCharacterPools(Engine::Scene& scene, const CityPopulationDef& def = {});
+
+// A scene object that, before the first frame, places def.placedAtLoad people from the civil pool.
+void AddStartingPeople(Engine::Scene& scene, const CityPopulationDef& def = {});
+
+// Takes up to `count` people of the kind from the pools and stands them at free pavement points within
+// `radius` of `around`, walking about; returns how many were placed.
+int PlacePeople(Engine::World& world, App::Spawn::Pooling::EnemyType type, int count, const Engine::Vec3& around,
+                float radius, float minDistance = 0.0f);
+// One person of the template ("Characters/Civilian", ...) from the pools, at `at` (snapped to the mesh),
+// walking about; nullptr when the pools hold none of it out of play.
+Engine::GameObject* PlacePerson(Engine::World& world, std::string_view templatePath, const Engine::Vec3& at);
+
+// "people spawn", "people place".
+void RegisterPeopleCommands();
+
+}  // namespace Content::Scenes
