@@ -119,6 +119,8 @@ bool NavmeshWalker::IsOnNavmesh() const {
 }
 
 void NavmeshWalker::SendMove(const Engine::Vec3& move) {
+    lastMove = move;
+    ++movesSent;
     if (Player::CharacterControl* c = characterControl.Get()) c->Move(move, false, false);
 }
 

@@ -82,6 +82,9 @@ public:
     Engine::Component& WalkerComponent() override { return *this; }
     // The update interval the throttle would use now, >= 1.
     int UpdateInterval() const;
+    // The last move vector handed to the locomotion, and how many have been handed (dump, tests).
+    const Engine::Vec3& LastMove() const { return lastMove; }
+    int MovesSent() const { return movesSent; }
 
     void OnCreate() override;
     void OnFrame() override;
@@ -100,6 +103,8 @@ private:
     Engine::Handle<Engine::GameObject> chaserTransform;
     std::shared_ptr<Player::PlayerModel> playerModel;
     bool warnedNoFinder = false;
+    Engine::Vec3 lastMove{0.0f};
+    int movesSent = 0;
 };
 
 }  // namespace App::AI
