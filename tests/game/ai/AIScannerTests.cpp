@@ -153,8 +153,11 @@ TEST(AIScanner, ATrackIsRenewedWhereTheZoneAllowsAndAgesOtherwise) {
         const float firstCheck = firstUntil - 2.0f;
         while (s.scanner->trackedUntil == firstUntil && s.yard.Now() < firstCheck + 0.85f) s.yard.Tick();
         EXPECT_TRUE(s.scanner->HasTrackToPlayer()) << "a track lasts at least until the check after its end";
-        if (c.keep > 0.0f) EXPECT_NEAR(s.scanner->trackedUntil, s.yard.Now() + c.keep, 1e-3f);
-        else EXPECT_FLOAT_EQ(s.scanner->trackedUntil, firstUntil);
+        if (c.keep > 0.0f) {
+            EXPECT_NEAR(s.scanner->trackedUntil, s.yard.Now() + c.keep, 1e-3f);
+        } else {
+            EXPECT_FLOAT_EQ(s.scanner->trackedUntil, firstUntil);
+        }
         s.yard.RunUntil(firstUntil + 0.9f);
         EXPECT_EQ(s.scanner->HasTrackToPlayer(), c.keep > 0.0f) << "the first check after the first track's end";
     }

@@ -95,7 +95,7 @@ struct Yard {
         hero = &world.CreateObject("Hero");
         hero->SetTag(App::Tags::Player);
         hero->SetLayer(App::Layers::Player);
-        hero->GetTransform().SetPosition({0.0f, 0.0f, -60.0f});
+        hero->GetTransform().SetPosition({0.0f, 0.0f, -30.0f});  // near enough for every-frame walkers
         auto& capsule = hero->AddComponent<Engine::CapsuleCollider>();
         capsule.SetHeight(1.8f);
         capsule.SetRadius(0.35f);
@@ -110,12 +110,13 @@ struct Yard {
     }
 
     // A pedestrian standing at `at`, facing `yaw` degrees (0 = +Z). The walker updates every frame
-    // unless told otherwise (omezeni), the scanner starts disabled.
-    Person AddPerson(const Engine::Vec3& at, float yaw = 0.0f, int omezeni = 1) {
+    // unless told otherwise (omezeni), the scanner starts disabled. taggedPlayer: a body tagged like the
+    // hero (an auto-walking hero's walker).
+    Person AddPerson(const Engine::Vec3& at, float yaw = 0.0f, int omezeni = 1, bool taggedPlayer = false) {
         Person p;
         Engine::GameObject& r = world.CreateObject("Pedestrian");
         p.root = &r;
-        r.SetTag(App::Tags::Enemy);
+        r.SetTag(taggedPlayer ? App::Tags::Player : App::Tags::Enemy);
         r.SetLayer(App::Layers::Enemy);
         r.GetTransform().SetPositionAndRotation(at, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
         r.AddComponent<Engine::Rigidbody>().SetMass(70.0f);
