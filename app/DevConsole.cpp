@@ -11,6 +11,7 @@
 #include "game/core/ObjectsStateDump.h"
 #include "game/economy/SaveCommands.h"
 #include "game/gui/GuiCommands.h"
+#include "game/gui/rewards/RewardCommands.h"
 #include "game/player/BodyCommands.h"
 #include "game/player/CrimeCommands.h"
 #include "game/player/PlayerCommands.h"
@@ -40,6 +41,7 @@ void RegisterAllCommands() {
     App::Spawn::RegisterPopulationCommands();
     App::AI::RegisterAICommands();
     Content::Scenes::RegisterPeopleCommands();
+    Kovra::RegisterRewardCommands();
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
 #include "content/scenes/GuiBuild.h"
+#include "content/scenes/PromptWndTemplate.h"
 
 #include "game/core/Controls.h"
 #include "game/core/Tags.h"
+#include "game/economy/SaveEntities.h"
 #include "game/gui/Buttons.h"
 #include "game/gui/ButtonsSwipeManager.h"
 #include "game/gui/MoveMap.h"
@@ -14,6 +16,11 @@
 #include "game/gui/PanelsManager.h"
 #include "game/gui/Pauser.h"
 #include "game/gui/SharedGui.h"
+#include "game/gui/rewards/MoreBtn.h"
+#include "game/gui/rewards/PauseAndShowNativeResult.h"
+#include "game/gui/rewards/ReviveBtn.h"
+#include "game/gui/rewards/RewardCoinBtn.h"
+#include "game/gui/rewards/Treasure.h"
 #include "game/missions/SceneLoadManager.h"
 #include "game/population/Reklamaa.h"
 
@@ -27,7 +34,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 
-#include <tuple>
 
 namespace Content::Scenes {
 
@@ -56,6 +62,60 @@ P::BasicPanel& Basic(GameObject& o, PanelType type, std::vector<SharedGuiType> v
 
 GameObject* Control(GameObject* touchCanvas, std::string_view name) {
     return touchCanvas ? touchCanvas->FindChild(name) : nullptr;
+}
+
+const Engine::Color ChestColor{0.78f, 0.55f, 0.12f, 0.95f};
+const Engine::Color BadgeColor{0.85f, 0.18f, 0.16f, 1.0f};
+
+// A button that asks for a rewarded video carries the video badge in its corner.
+GameObject& VideoButton(Engine::Scene& scene, GameObject& parent, const std::string& name, const std::string& label,
+                        glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+    GameObject& b = Gui::ButtonBox(scene, parent, name, label, anchor, at, size);
+    GameObject& badge = Gui::Box(scene, b, "VideoImg", {1.0f, 1.0f}, {-10.0f, 0.0f}, {76.0f, 34.0f}, BadgeColor);
+    Gui::Text(scene, badge, "视频", 22.0f);
+    return b;
+}
+
+// The death and arrest screens: a rewarded video brings the hero back; without one (refused, skipped,
+// no ads on the device) the menu button is the way out. Built hidden, so that the native ad of a result
+// screen is asked for only when the screen really opens.
+void ResultPage(Engine::Scene& scene, GameObject& root, const std::string& name, const std::string& title,
+                PanelType type, const std::string& hint) {
+    GameObject& page = Page(scene, root, name, title);
+    Basic(page, type);
+    page.AddComponent<Kovra::PauseAndShowNativeResult>();
+    GameObject& hintBox =
+        Gui::Box(scene, page, "Hint", {0.5f, 0.5f}, {0.0f, 110.0f}, {800.0f, 60.0f}, Engine::Color(0.0f));
+    Gui::Text(scene, hintBox, hint, 32.0f);
+    VideoButton(scene, page, "ReviveBtn", "观看视频复活", {0.5f, 0.5f}, {0.0f, 10.0f}, {380.0f, 90.0f})
+        .AddComponent<Kovra::ReviveBtn>();
+    Gui::ButtonBox(scene, page, "MenuSceneButton", "返回主菜单", {0.5f, 0.5f}, {0.0f, -100.0f}, {380.0f, 80.0f})
+        .AddComponent<App::GUI::MenuSceneButton>();
+    page.SetActive(false);
+}
+
+// The chest beside the minimap (clear of the store's native card at the left edge): tap it until the bar
+// passes 70 %, then a video pays 1000 coins.
+void TreasureChest(Engine::Scene& scene, GameObject& gamePanel) {
+    GameObject& chest = Gui::Box(scene, gamePanel, Kovra::Treasure::ChestName, {0.0f, 1.0f}, {320.0f, -140.0f},
+                                 {200.0f, 130.0f}, Engine::Color(0.0f));
+    chest.GetComponent<Engine::Image>()->raycastTarget = false;
+    GameObject& open =
+        Gui::ButtonBox(scene, chest, "OpenTreasure", "宝箱", {0.5f, 1.0f}, {0.0f, -45.0f}, {180.0f, 90.0f});
+    open.GetComponent<Engine::Image>()->color = ChestColor;
+    GameObject& bar = Gui::Box(scene, chest, "TreasureBar", {0.5f, 0.0f}, {0.0f, 14.0f}, {190.0f, 18.0f},
+                               Engine::Color(0.1f, 0.1f, 0.12f, 0.85f));
+    GameObject& handle = scene.CreateObject("TreasureHandle", &bar);
+    auto& handleRect = handle.AddComponent<Engine::UiRect>();
+    handleRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+    handleRect.pivot = {0.0f, 0.5f};
+    handleRect.sizeDelta = {0.0f, 0.0f};
+    handle.AddComponent<Engine::Image>().color = Engine::Color(1.0f, 0.82f, 0.2f, 1.0f);
+    auto& treasure = chest.AddComponent<Kovra::Treasure>();
+    treasure.slider = bar.GetComponent<Engine::UiRect>();
+    treasure.hander = &handleRect;
+    treasure.open_ = open.GetComponent<Engine::Button>();
+    treasure.treasureGO = &chest;
 }
 
 App::Levels::SceneLoadManager& Loader(Engine::Scene& scene, GameObject& canvas) {
@@ -114,6 +174,7 @@ void BuildCityPanels(Engine::Scene& scene) {
     GameObject& root = Gui::Fill(scene, canvas, "PanelRoot");
     // The on-foot action buttons come and go with the game panel (the pause menu and the map cover them).
     auto& gamePanel = Gui::Fill(scene, root, "GamePanel").AddComponent<P::GamePanel>();
+    TreasureChest(scene, gamePanel.Owner());
     for (const char* name : {"AttackButton", "JumpButton", "kick", "RopeButton"})
         if (GameObject* o = Control(touch, name)) gamePanel.extraPanels.emplace_back(o);
     Gui::Fill(scene, root, "VehiclePanel").AddComponent<P::VehiclePanel>();
@@ -156,16 +217,11 @@ void BuildCityPanels(Engine::Scene& scene) {
         .AddComponent<App::GUI::ShowMapButton>();
     Gui::ButtonBox(scene, pause, "MenuSceneButton", "返回主菜单", {0.5f, 0.5f}, {0.0f, -110.0f}, {360.0f, 80.0f})
         .AddComponent<App::GUI::MenuSceneButton>();
+    VideoButton(scene, pause, "RewardCoinBtn", "免费金币", {0.5f, 0.5f}, {0.0f, -210.0f}, {360.0f, 80.0f})
+        .AddComponent<Kovra::RewardCoinBtn>();
 
-    // Death and arrest stop the game until a revive resumes it; the menu button under the revive is the
-    // way out when no video can be had (no store channel, a refused or unfinished video).
-    for (auto [name, title, type] : {std::tuple{"DeadPanel", "你已阵亡", PanelType::Dead},
-                                     std::tuple{"BustedPanel", "你被捕了", PanelType::Busted}}) {
-        GameObject& page = Page(scene, root, name, title);
-        Basic(page, type);
-        Gui::ButtonBox(scene, page, "MenuSceneButton", "返回主菜单", {0.5f, 0.5f}, {0.0f, -110.0f}, {360.0f, 80.0f})
-            .AddComponent<App::GUI::MenuSceneButton>();
-    }
+    ResultPage(scene, root, "DeadPanel", "你已阵亡", PanelType::Dead, "观看一段视频，在医院复活");
+    ResultPage(scene, root, "BustedPanel", "你被捕了", PanelType::Busted, "观看一段视频，从警察局出来");
     Basic(Page(scene, root, "GunShopPanel", "枪械商店"), PanelType::GunShop, {SharedGuiType::WeaponInfo});
     Basic(Page(scene, root, "ClothesShopPanel", "服装店"), PanelType::ClothesShop);
     Basic(Page(scene, root, "CharacterSelectorPanel", "选择角色"), PanelType::CharacterSelector);
@@ -184,6 +240,7 @@ void BuildCityPanels(Engine::Scene& scene) {
     auto& pauser = scene.CreateObject("Pauser").AddComponent<App::Util::Pauser>();
     pauser.panelsManager = &manager;
     Loader(scene, canvas);
+    BuildPromptParent(scene);
 }
 
 void BuildMenuScene(Engine::Scene& scene) {
@@ -222,6 +279,11 @@ void BuildMenuScene(Engine::Scene& scene) {
     GameObject& optionsButton =
         Gui::ButtonBox(scene, mainMenu, "OptionsButton", "游戏设置", {0.5f, 0.5f}, {0.0f, -130.0f}, {380.0f, 90.0f});
     optionsButton.AddComponent<App::GUI::ShowPanelButton>().panelType = PanelType::Options;
+    VideoButton(scene, mainMenu, "RewardCoinBtn", "免费金币", {0.5f, 0.5f}, {0.0f, -240.0f}, {380.0f, 90.0f})
+        .AddComponent<Kovra::RewardCoinBtn>();
+    // Shown on OPPO builds only.
+    Gui::ButtonBox(scene, mainMenu, "MoreBtn", "更多游戏", {1.0f, 1.0f}, {-130.0f, -60.0f}, {220.0f, 70.0f})
+        .AddComponent<Kovra::MoreBtn>();
 
     GameObject& options = Page(scene, root, "Options", "游戏设置");
     Basic(options, PanelType::Options);
@@ -266,6 +328,10 @@ void BuildMenuScene(Engine::Scene& scene) {
     sharedGui.MenuPanel = &mainMenu;
     // The loading screen is the sub-window at index 5: the back key does not quit while it shows.
     sharedGui.Panels = {&mainMenu, &options, &title, &play, &optionsButton, loader.LoadingGO.Get()};
+
+    // The free coins of the main menu are paid into the saved money.
+    scene.CreateObject("SaveEntities").AddComponent<App::SaveSystem::SaveEntities>();
+    BuildPromptParent(scene);
 }
 
 void RegisterMenuScene() {

@@ -29,6 +29,7 @@ void Tags::DefineAll() {
                              PlayerInitPosition,
                              GUI,
                              MusicPlayer,
+                             PromptParent,
                              RagdollPart,
                              Lamp,
                              NotClimb})

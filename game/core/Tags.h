@@ -27,6 +27,7 @@ struct Tags {
     static constexpr const char* PlayerInitPosition = "PlayerInitPosition";
     static constexpr const char* GUI = "gui";
     static constexpr const char* MusicPlayer = "MusicPlayer";
+    static constexpr const char* PromptParent = "PromptParent";  // where prompt windows are created
     static constexpr const char* RagdollPart = "RagdollPart";
     static constexpr const char* Lamp = "Lamp";
     // No-climb trigger zones (climbing compares with the text directly).
