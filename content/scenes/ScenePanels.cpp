@@ -7,6 +7,7 @@
 
 #include "game/core/Controls.h"
 #include "game/core/Tags.h"
+#include "game/economy/ConfigContainer.h"
 #include "game/economy/SaveEntities.h"
 #include "game/gui/Buttons.h"
 #include "game/gui/ButtonsSwipeManager.h"
@@ -329,7 +330,9 @@ void BuildMenuScene(Engine::Scene& scene) {
     // The loading screen is the sub-window at index 5: the back key does not quit while it shows.
     sharedGui.Panels = {&mainMenu, &options, &title, &play, &optionsButton, loader.LoadingGO.Get()};
 
-    // The free coins of the main menu are paid into the saved money.
+    // The free coins of the main menu are paid into the saved money (of the edition the configuration
+    // names).
+    scene.CreateObject("ConfigContainer").AddComponent<App::ConfigContainer>();
     scene.CreateObject("SaveEntities").AddComponent<App::SaveSystem::SaveEntities>();
     BuildPromptParent(scene);
 }

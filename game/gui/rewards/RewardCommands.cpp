@@ -34,6 +34,22 @@ void RegisterRewardCommands() {
              return true;
          }});
 
+    Engine::Console::Register(
+        {"treasure", "", "taps the scene's treasure chest once, as a tap on its button does (nothing once it is gone)",
+         [](Engine::ConsoleCall& c) {
+             Engine::World* world = Engine::World::Current();
+             Treasure* t = world ? world->FindObjectOfType<Treasure>(true) : nullptr;
+             if (!t) return c.Fail("there is no treasure chest in this scene");
+             if (!t->Owner().ActiveInHierarchy()) {
+                 c.Print(t->Opened() ? "the chest has been opened" : "the chest is not shown");
+                 return true;
+             }
+             t->Tap();
+             c.Print(t->Opened() ? std::string("opened: the video is asked for")
+                                 : fmt::format("width {:.1f} of {:.1f}", t->Width(), t->maxWidth));
+             return true;
+         }});
+
     Engine::RegisterStateDump("prompts", [](Engine::World& world, Engine::StateDumpSink& out) {
         const std::vector<PromptWnd*> windows = PromptManager::Windows();
         out.Set("prompts/windows", static_cast<int>(windows.size()));
