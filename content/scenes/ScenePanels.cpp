@@ -35,7 +35,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 
-
 namespace Content::Scenes {
 
 using App::GUI::PanelType;
