@@ -13,6 +13,8 @@
 #include "game/ai/FleeAIModule.h"
 #include "game/ai/FreeWalkAIModule.h"
 #include "game/ai/NavmeshWalker.h"
+#include "game/ai/PoliceAIModule.h"
+#include "game/ai/RescuerAIModule.h"
 #include "game/ai/ShotAIModule.h"
 #include "game/core/AttackZone.h"
 #include "game/core/Resetor.h"
@@ -205,8 +207,10 @@ void BuildPerson(Engine::GameObject& root, const PersonDef& def) {
     auto& shot = ai.AddComponent<ShotAIModule>();
     shot.gunType = def.gunType;
     BurningAIModule* burning = def.burningModule ? &ai.AddComponent<BurningAIModule>() : nullptr;
+    PoliceAIModule* police = def.policeModule ? &ai.AddComponent<PoliceAIModule>() : nullptr;
+    RescuerAIModule* rescuer = def.rescuerModule ? &ai.AddComponent<RescuerAIModule>() : nullptr;
     for (Engine::Component* module :
-         std::initializer_list<Engine::Component*>{&freeWalk, &flee, &fight, &shot, burning})
+         std::initializer_list<Engine::Component*>{&freeWalk, &flee, &fight, &shot, burning, police, rescuer})
         if (module) module->SetEnabled(false);
     ai.AddComponent<NavmeshWalker>();
     transitions.freeWalkAIModule = &freeWalk;
@@ -214,6 +218,8 @@ void BuildPerson(Engine::GameObject& root, const PersonDef& def) {
     transitions.fightAIModule = &fight;
     transitions.shotAIModule = &shot;
     transitions.burningAIModule = burning;
+    transitions.policeAIModule = police;
+    transitions.rescuerAIModule = rescuer;
 }
 
 void RegisterPersonTemplates(Engine::TemplateRegistry& templates) {

@@ -36,6 +36,8 @@ struct PersonDef {
     std::vector<App::GunType> guns;                // carried in the right hand; empty = bare hands
     App::GunType gunType = App::GunType::Unknown;  // the shot module's gun as set on the template
     bool burningModule = true;
+    bool policeModule = false;   // investigates the dead, arrests the wanted hero, returns to his car
+    bool rescuerModule = false;  // revives the dead, returns to his ambulance
     float punchDamage = 10.0f;
     // Palettes each copy draws from (one entry each); empty keeps the body's colour.
     std::vector<Engine::Vec4> shirts, trousers, skins, shoes;

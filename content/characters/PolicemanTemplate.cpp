@@ -16,6 +16,7 @@ PersonDef PolicemanDef() {
     def.temperament = App::AI::AITemperament::Policeman;
     def.guns = {App::GunType::Pistol, App::GunType::Shotgun};
     def.gunType = App::GunType::Pistol;
+    def.policeModule = true;
     def.punchDamage = 15.0f;
     def.shirts = {{0.16f, 0.24f, 0.52f, 1.0f}, {0.12f, 0.18f, 0.42f, 1.0f}};
     def.trousers = {{0.08f, 0.10f, 0.20f, 1.0f}};

@@ -13,6 +13,7 @@ PersonDef RescuerDef() {
     def.body.name = "Rescuer";
     def.civil = false;
     def.temperament = App::AI::AITemperament::Fearful;
+    def.rescuerModule = true;
     def.shirts = {{0.95f, 0.95f, 0.95f, 1.0f}};
     def.trousers = {{0.90f, 0.90f, 0.92f, 1.0f}, {0.15f, 0.45f, 0.35f, 1.0f}};
     def.skins = SkinTones();

@@ -10,6 +10,7 @@
 #include "game/ai/IStreetVehicleAIModule.h"
 #include "game/ai/ITaxiStopperAIModule.h"
 #include "game/ai/NavmeshWalker.h"
+#include "game/ai/PoliceAIModule.h"
 #include "game/ai/ShotAIModule.h"
 #include "game/core/AttackZone.h"
 #include "game/core/Health.h"
@@ -284,6 +285,15 @@ void AITransitions::OnFrame() {
     const Decision choice = Decide(now);
     aggressive = choice.aggressive;
     if (scan && scan->TrackShootable() != choice.trackShootable) scan->SetTrackShootable(choice.trackShootable);
+    // A policeman who has caught the wanted hero arrests him rather than fight or shoot, and an arrest
+    // under way runs to its end whatever the choice.
+    if (auto* police = Engine::ComponentAs<PoliceAIModule>(policeAIModule.Get())) {
+        if (IsOn(police) && police->Arresting()) return;
+        if (choice.aggressive && police->ArrestPossible()) {
+            if (!IsOn(police)) SwitchTo(police);
+            return;
+        }
+    }
     switch (choice.switchTo) {
         case Module::Flee: SwitchTo(flee); return;
         case Module::Fight: SwitchTo(fight); return;

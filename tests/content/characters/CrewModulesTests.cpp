@@ -5,6 +5,7 @@
 #include "HeroYard.h"
 
 #include "content/characters/CharacterDef.h"
+#include "content/characters/PersonTemplates.h"
 
 #include "game/ai/DeathEnemiesMonitor.h"
 #include "game/ai/NavmeshWalker.h"
@@ -321,4 +322,34 @@ TEST(PoliceAIModule, AHeroWhoDiesDuringTheArrestIsNotBusted) {
     EXPECT_FALSE(y.Crime().Busted());
     EXPECT_FALSE(police.Arresting());
     EXPECT_FALSE(Anim(police).Arrest());
+}
+
+// The city's own policeman and rescuer, with their switch, scanner and the rest of the person.
+TEST(CrewTemplates, APolicemanOfTheCityArrestsAWantedHeroStandingAtArmsLength) {
+    CrewYard y;
+    GameObject* cop = y.world.Instantiate(Content::Characters::PolicemanTemplatePath, Vec3(0.0f, 0.0f, -2.8f),
+                                          Engine::EulerToQuat({0.0f, 180.0f, 0.0f}));
+    ASSERT_NE(cop, nullptr);
+    y.Run(0.5f);
+    y.Crime().SetCrime(y.Crime().CriminalityForStars(1));
+    ASSERT_TRUE(y.RunUntil([&] { return y.Crime().Busted(); }, 4.0f)) << "caught and busted";
+    auto* police = cop->GetComponentInChildren<PoliceAIModule>();
+    EXPECT_TRUE(police->IsActiveAndEnabled());
+    EXPECT_TRUE(Anim(*police).Arrest());
+    EXPECT_TRUE(y.hero->GetComponent<App::Player::RagdollHelper>()->Ragdolled());
+}
+
+TEST(CrewTemplates, ARescuerOfTheCityOnFootRevivesADeadPedestrian) {
+    CrewYard y;
+    Health& body = y.Body("Victim", Vec3(6.0f, 0.0f, 10.0f));
+    GameObject* medic =
+        y.world.Instantiate(Content::Characters::RescuerTemplatePath, Vec3(0.0f, 0.0f, 4.0f), Engine::QuatIdentity());
+    ASSERT_NE(medic, nullptr);
+    ASSERT_TRUE(y.RunUntil([&] { return !body.Dead(); }, 15.0f)) << "walks there, kneels and revives him";
+    EXPECT_FLOAT_EQ(body.GetCurrentHealth(), 0.5f);
+    auto* rescuer = medic->GetComponentInChildren<RescuerAIModule>();
+    EXPECT_TRUE(rescuer->Rescuing());
+    ASSERT_TRUE(y.RunUntil([&] { return !rescuer->IsActiveAndEnabled(); }, 4.0f))
+        << "stands up and walks about again once nobody else needs him";
+    EXPECT_FALSE(Anim(*rescuer).Rescue());
 }
