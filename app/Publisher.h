@@ -17,8 +17,10 @@ namespace App::Main {
 bool InstallStorePeer(Engine::World& world, const std::string& peerFile);
 
 // Builds the entry object and the ad singleton in the persistent scene (once per world), wires the
-// coin payer to the player's save and registers the layer's state-dump entries. Call after the first
-// scene has loaded. The layer's console commands are registered with the others (app/DevConsole.cpp).
+// coin payer to the player's save and registers the layer's state-dump entries. Call before the first
+// scene loads, so that the entry's first run (the platform info, hence the store channel) comes before
+// that of anything in the scene. The layer's console commands are registered with the others
+// (app/DevConsole.cpp).
 void StartPublisher(Engine::World& world);
 
 // --clock: "2026-12-23T06:59" or "2026-12-23T06:59:30" (Kovra::LocalClock). False (logged) for a bad text.

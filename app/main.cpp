@@ -196,8 +196,10 @@ int main(int argc, char** argv) {
     App::Main::InstallDeveloperConsole(world);
     App::Main::RegisterScenes(world);
     std::string scene = o.scene.empty() ? App::Main::DefaultScene(windowed) : o.scene;
-    if (!App::Main::LoadSceneByName(world, scene)) return 2;
+    // The entry comes first, as the entry scene does on a device: the store channel is known before
+    // anything of the first scene runs (the more-games button asks for it at its first run).
     App::Main::StartPublisher(world);
+    if (!App::Main::LoadSceneByName(world, scene)) return 2;
     // In the window the store peer's ads show as placeholder cards; headless runs answer without them.
     if (windowed) App::Main::AdCardView::Install(world);
 

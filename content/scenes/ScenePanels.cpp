@@ -80,14 +80,14 @@ GameObject& VideoButton(Engine::Scene& scene, GameObject& parent, const std::str
 // no ads on the device) the menu button is the way out. Built hidden, so that the native ad of a result
 // screen is asked for only when the screen really opens.
 void ResultPage(Engine::Scene& scene, GameObject& root, const std::string& name, const std::string& title,
-                PanelType type, const std::string& hint) {
+                PanelType type, const std::string& hint, const std::string& revive) {
     GameObject& page = Page(scene, root, name, title);
     Basic(page, type);
     page.AddComponent<Kovra::PauseAndShowNativeResult>();
     GameObject& hintBox =
         Gui::Box(scene, page, "Hint", {0.5f, 0.5f}, {0.0f, 110.0f}, {800.0f, 60.0f}, Engine::Color(0.0f));
     Gui::Text(scene, hintBox, hint, 32.0f);
-    VideoButton(scene, page, "ReviveBtn", "观看视频复活", {0.5f, 0.5f}, {0.0f, 10.0f}, {380.0f, 90.0f})
+    VideoButton(scene, page, "ReviveBtn", revive, {0.5f, 0.5f}, {0.0f, 10.0f}, {380.0f, 90.0f})
         .AddComponent<Kovra::ReviveBtn>();
     Gui::ButtonBox(scene, page, "MenuSceneButton", "返回主菜单", {0.5f, 0.5f}, {0.0f, -100.0f}, {380.0f, 80.0f})
         .AddComponent<App::GUI::MenuSceneButton>();
@@ -220,8 +220,8 @@ void BuildCityPanels(Engine::Scene& scene) {
     VideoButton(scene, pause, "RewardCoinBtn", "免费金币", {0.5f, 0.5f}, {0.0f, -210.0f}, {360.0f, 80.0f})
         .AddComponent<Kovra::RewardCoinBtn>();
 
-    ResultPage(scene, root, "DeadPanel", "你已阵亡", PanelType::Dead, "观看一段视频，在医院复活");
-    ResultPage(scene, root, "BustedPanel", "你被捕了", PanelType::Busted, "观看一段视频，从警察局出来");
+    ResultPage(scene, root, "DeadPanel", "你已阵亡", PanelType::Dead, "观看一段视频，在医院复活", "观看视频复活");
+    ResultPage(scene, root, "BustedPanel", "你被捕了", PanelType::Busted, "观看一段视频，从警察局出来", "观看视频出狱");
     Basic(Page(scene, root, "GunShopPanel", "枪械商店"), PanelType::GunShop, {SharedGuiType::WeaponInfo});
     Basic(Page(scene, root, "ClothesShopPanel", "服装店"), PanelType::ClothesShop);
     Basic(Page(scene, root, "CharacterSelectorPanel", "选择角色"), PanelType::CharacterSelector);
