@@ -318,3 +318,21 @@ TEST(AIScannerZonesAsset, BadZonesAreLoggedAndSkippedAndTheAuthoredAssetLoadsCle
     for (size_t i = 1; i < authored.zones.size(); ++i)
         EXPECT_GT(authored.zones[i].maxDistance, authored.zones[i - 1].maxDistance) << "listed from the nearest out";
 }
+
+TEST(AIScanner, APersonTakenFromThePoolStartsWithoutATrackAndChecksAtOnce) {
+    Scanning s;
+    s.PlaceHero({0.0f, 0.0f, 12.0f});
+    s.scanner->SetTrackShootable(true);
+    s.CheckOnce();
+    ASSERT_TRUE(s.scanner->HasTrackToPlayer());
+    ASSERT_TRUE(s.scanner->Shootable());
+    s.scanner->SetEnabled(false);
+    s.scanner->ResetStates();
+    EXPECT_FALSE(s.scanner->HasTrackToPlayer());
+    EXPECT_FALSE(s.scanner->TrackShootable());
+    EXPECT_FALSE(s.scanner->Shootable());
+    EXPECT_FLOAT_EQ(s.scanner->trackedUntil, -1.0f);
+    s.yard.Tick(5);  // well inside the old check's interval
+    s.CheckOnce();
+    EXPECT_TRUE(s.scanner->HasTrackToPlayer()) << "the first enabled frame after a reset checks";
+}
