@@ -33,6 +33,11 @@ void NavmeshWalker::OnCreate() {
     lastPosition = root.GetTransform().Position();
 }
 
+void NavmeshWalker::OnEnable() {
+    lastPosition = ComponentsRoot().GetTransform().Position();
+    lastVelocity = Engine::Vec3(0.0f);
+}
+
 void NavmeshWalker::TryHandDestination() {
     Engine::NavMeshAgent* a = agent.Get();
     if (!a || !a->IsActiveAndEnabled() || !a->IsOnNavMesh()) return;

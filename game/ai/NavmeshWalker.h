@@ -87,6 +87,8 @@ public:
     int MovesSent() const { return movesSent; }
 
     void OnCreate() override;
+    // Measures from where the person stands now (a pooled or auto-walking body may have been moved).
+    void OnEnable() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
 

@@ -336,4 +336,10 @@ TEST(NavmeshWalker, TheMeasuredVelocityIsTheRootsMovementPerPhysicsStep) {
     p.root->GetTransform().SetPosition(p.Position() + Engine::Vec3(0.1f, 0.0f, 0.0f));
     yard.Tick(1, Engine::Time::FixedStep);
     EXPECT_NEAR(p.walker->GetLastVelocity().x, 5.0f, 0.3f) << "0.1 m in one 0.02 s step";
+    // Switched off, moved far away and back on: the first step measures from the new place.
+    p.walker->SetEnabled(false);
+    p.root->GetTransform().SetPosition({30.0f, 0.0f, 30.0f});
+    p.walker->SetEnabled(true);
+    yard.Tick(1, Engine::Time::FixedStep);
+    EXPECT_LT(glm::length(p.walker->GetLastVelocity()), 5.0f);
 }
