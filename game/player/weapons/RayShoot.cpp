@@ -63,7 +63,9 @@ void RayShoot::Fire() {
                 const bool shotgun = Engine::Component::Owner().Name().starts_with("ShotgunBullet");
                 ragdoll->AddForceBody(static_cast<float>(shotgun ? Damage * 10 : Damage));
             }
-            target->ApplyDamage(static_cast<float>(Damage), App::DamageTypes::Shot, nullptr);
+            // The shooter is the attacker: a person's aggression memory turns a shot by somebody into a
+            // crime, and a shot by nobody into none.
+            target->ApplyDamage(static_cast<float>(Damage), App::DamageTypes::Shot, Owner.Get());
         }
     } else {
         AimPoint = origin + forward * Range;

@@ -102,10 +102,14 @@ TEST(RayShoot, EachHitLowersHealthByTheGunsDamageAndAMissDamagesNothing) {
     Range r;
     Health& near = r.Person({10.0f, 0.0f, 0.0f});
     WeaponLauncher& gun = r.Gun({0.0f, 1.2f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    GameObject* attacker = nullptr;
+    Connection onDamage = near.OnDamage.Connect([&](float, int, GameObject* a) { attacker = a; });
     r.Run(0.5f);
     gun.Shoot();
     r.Run(0.3f);
     EXPECT_FLOAT_EQ(near.GetCurrentHealthNumeric(), 950.0f);
+    ASSERT_NE(gun.Owner.Get(), nullptr);
+    EXPECT_EQ(attacker, gun.Owner.Get()) << "the shooter is the attacker";
     gun.Shoot();
     r.Run(0.3f);
     EXPECT_FLOAT_EQ(near.GetCurrentHealthNumeric(), 900.0f);
