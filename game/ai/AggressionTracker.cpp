@@ -57,7 +57,7 @@ void AggressionTracker::ResetStates() {
     lastPunchTime = -1.0f;
     lastVehicleHitTime = -1.0f;
     lastKickedOutOffVehicleTime = -1.0f;
-    lastDamageByOther = false;
+    lastDamageByHero = false;
 }
 
 bool AggressionTracker::Recent(float stamp, float interval) const {
@@ -69,19 +69,20 @@ float AggressionTracker::Now() const { return GetTime().GameTime(); }
 
 void AggressionTracker::OnDamage(float, int damageType, Engine::GameObject* agressor) {
     const float now = Now();
-    // A crime needs somebody who committed it: no aggressor (a kill zone, a console hit) or the victim
-    // himself (a driver hurt by his own crash) stamps the memory but reports nothing.
-    const bool byOther = agressor && &agressor->Root() != &ComponentsRoot();
-    lastDamageByOther = byOther;
+    // Only the hero commits crimes: a hit by nobody (a kill zone, a console hit), by the victim himself
+    // (a driver hurt by his own crash) or by another person (a policeman's stray bullet in a shoot-out)
+    // stamps the memory but reports nothing.
+    const bool byHero = agressor && &agressor->Root() != &ComponentsRoot() && agressor->Root().CompareTag(Tags::Player);
+    lastDamageByHero = byHero;
     switch (damageType) {
         case DamageTypes::Punch:
             lastAgressionTime = lastPunchTime = now;
-            if (byOther) Report(Player::CrimeType::PunchPerson);
+            if (byHero) Report(Player::CrimeType::PunchPerson);
             break;
         case DamageTypes::Shot:
         case DamageTypes::Laser:
             lastAgressionTime = lastShotTime = now;
-            if (byOther) Report(Player::CrimeType::ShotPerson);
+            if (byHero) Report(Player::CrimeType::ShotPerson);
             break;
         case DamageTypes::HitByVehicle:
             if (!DrivenByHero(agressor)) break;
@@ -96,9 +97,9 @@ void AggressionTracker::OnDamage(float, int damageType, Engine::GameObject* agre
 }
 
 void AggressionTracker::OnDie() {
-    // A death is somebody's crime only when the last hit was somebody else's (a Kill without a hit, a
-    // fall into a kill zone, is nobody's).
-    if (lastDamageByOther) Report(Ganster ? Player::CrimeType::KillPersonGanster : Player::CrimeType::KillPerson);
+    // A death is the hero's crime only when the last hit was his (a Kill without a hit, a fall into a
+    // kill zone, a policeman's bullet, is nobody's).
+    if (lastDamageByHero) Report(Ganster ? Player::CrimeType::KillPersonGanster : Player::CrimeType::KillPerson);
 }
 
 void AggressionTracker::OnKickedOutOffVehicle() {

@@ -69,7 +69,7 @@ private:
     float Now() const;
     void Report(Player::CrimeType crime);
 
-    bool lastDamageByOther = false;  // the last hit had an aggressor other than this person
+    bool lastDamageByHero = false;  // the last hit was the hero's
     std::vector<Player::CrimeType> reported;
     std::vector<Engine::Connection> connections;
 };

@@ -91,13 +91,19 @@ TEST(AggressionTracker, EachDamageKindStampsAndReportsItsOwnCrime) {
     }
 }
 
-TEST(AggressionTracker, NoAggressorOrTheVictimHimselfIsRememberedButNoCrime) {
-    for (int who = 0; who < 2; ++who) {
+TEST(AggressionTracker, NoAggressorTheVictimHimselfOrAnotherPersonIsRememberedButNoCrime) {
+    for (const char* who : {"no aggressor", "his own gun", "a policeman"}) {
         Person p;
-        GameObject* aggressor = who == 0 ? nullptr : &p.root->GetWorld().CreateObject("Gun", p.root);
+        GameObject* aggressor = nullptr;
+        if (who[0] == 'h') aggressor = &p.root->GetWorld().CreateObject("Gun", p.root);
+        if (who[0] == 'a') {
+            GameObject& policeman = p.world.CreateObject("Policeman");
+            policeman.SetTag(App::Tags::Enemy);
+            aggressor = &p.world.CreateObject("Gun", &policeman);
+        }
         p.health->ApplyDamage(1.0f, App::DamageTypes::Shot, aggressor);
         EXPECT_TRUE(p.tracker->ShotRecently(30.0f));
-        EXPECT_TRUE(p.tracker->ReportedCrimes().empty()) << (who == 0 ? "no aggressor" : "his own gun");
+        EXPECT_TRUE(p.tracker->ReportedCrimes().empty()) << who;
         p.health->Kill();
         EXPECT_TRUE(p.tracker->ReportedCrimes().empty()) << "nobody's death";
         EXPECT_EQ(p.crimes->criminalityValue, 0.0f);
