@@ -15,6 +15,7 @@
 #include "content/weapons/WeaponTemplates.h"
 
 #include "game/ai/AIStateDump.h"
+#include "game/ai/WalkerStateDump.h"
 #include "game/core/CheckAnimationStatus.h"
 #include "game/core/Controls.h"
 #include "game/core/Tags.h"
@@ -52,6 +53,7 @@ void RegisterAllContent(Engine::World& world) {
     Characters::RegisterFightAndRopeStateDump();
     App::Spawn::RegisterPopulationStateDump();
     App::AI::RegisterAIStateDump();
+    App::AI::RegisterWalkerStateDump();
 }
 
 }  // namespace Content
