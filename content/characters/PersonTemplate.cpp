@@ -166,6 +166,9 @@ void BuildPerson(Engine::GameObject& root, const PersonDef& def) {
     agent.updateRotation = false;
     agent.stoppingDistance = 0.5f;
     agent.angularSpeed = 360.0f;
+    // Medium avoidance: walkers on a pavement need no finer velocity sampling, and the high level's
+    // sampling is what grows with a dense crowd.
+    agent.avoidanceQuality = 2;
 
     root.AddComponent<VehicleHandleSensor>();
     root.AddComponent<BikeDriver>();

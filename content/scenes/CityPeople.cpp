@@ -25,6 +25,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,8 @@ namespace {
 
 using App::Spawn::Pooling::EnemyType;
 
-constexpr float SnapDistance = 2.0f;   // m from a pavement point to the mesh
-constexpr float PersonSpacing = 1.5f;  // m between two people placed together
-constexpr int AttemptsPerPerson = 12;
+constexpr float SnapDistance = 2.0f;  // m from a pavement point to the mesh
+constexpr int AttemptsPerPerson = 64;
 
 class StartingPeople : public Engine::Component {
 public:
@@ -67,15 +68,6 @@ Engine::Vec3 PointIn(const City::Surface& s, Engine::Random& random) {
     const Engine::Vec3 a = s.corners[0] + (s.corners[1] - s.corners[0]) * u;
     const Engine::Vec3 b = s.corners[3] + (s.corners[2] - s.corners[3]) * u;
     return a + (b - a) * v;
-}
-
-// Brings a person out of his pool into play at `at`, facing `yaw`, walking about.
-void StandUpAt(App::Spawn::Resetor& person, const Engine::Vec3& at, float yaw) {
-    Engine::GameObject& root = person.Owner();
-    root.GetTransform().SetPositionAndRotation(at, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
-    if (auto* agent = root.GetComponent<Engine::NavMeshAgent>()) agent->Warp(at);
-    if (auto* t = root.GetComponentInChildren<App::AI::AITransitions>(true))
-        if (App::AI::FreeWalkAIModule* walk = t->freeWalkAIModule.Get()) walk->SetEnabled(true);
 }
 
 App::Spawn::Pooling::EnemyPooler* Pools() { return App::ServiceLocator::Get<App::Spawn::Pooling::EnemyPooler>(false); }
@@ -114,31 +106,55 @@ void AddStartingPeople(Engine::Scene& scene, const CityPopulationDef& def) {
     scene.CreateObject("StartingPeople").AddComponent<StartingPeople>().def = def;
 }
 
+void StartWalking(Engine::GameObject& root, const Engine::Vec3& at, float yaw) {
+    root.GetTransform().SetPositionAndRotation(at, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
+    if (auto* agent = root.GetComponent<Engine::NavMeshAgent>()) agent->Warp(at);
+    if (auto* t = root.GetComponentInChildren<App::AI::AITransitions>(true))
+        if (App::AI::FreeWalkAIModule* walk = t->freeWalkAIModule.Get()) walk->SetEnabled(true);
+}
+
+std::vector<Engine::Vec3> PavementPoints(Engine::World& world, int count, const Engine::Vec3& around, float radius,
+                                         float minDistance, float spacing) {
+    const std::vector<const City::Surface*> pavements = PavementsNear(around, radius);
+    // A quad is drawn by its area, so that a long pavement gets as many people per metre as a short one.
+    std::vector<float> cumulative;
+    float total = 0.0f;
+    for (const City::Surface* s : pavements) {
+        const Engine::Vec3 d1 = s->corners[2] - s->corners[0], d2 = s->corners[3] - s->corners[1];
+        total += 0.5f * std::abs(d1.x * d2.z - d1.z * d2.x);
+        cumulative.push_back(total);
+    }
+    Engine::Random& random = world.GetRandom();
+    std::vector<Engine::Vec3> taken;
+    for (int n = 0; n < count && total > 0.0f; ++n) {
+        for (int attempt = 0; attempt < AttemptsPerPerson; ++attempt) {
+            const float pick = random.Range(0.0f, total);
+            const size_t quad =
+                static_cast<size_t>(std::upper_bound(cumulative.begin(), cumulative.end(), pick) - cumulative.begin());
+            Engine::Vec3 at = PointIn(*pavements[std::min(quad, pavements.size() - 1)], random);
+            if (!SnapToMesh(world, at)) continue;
+            const float fromHero = glm::length(Engine::Vec3(at.x - around.x, 0.0f, at.z - around.z));
+            if (fromHero < minDistance || fromHero > radius) continue;
+            bool free = true;
+            for (const Engine::Vec3& other : taken)
+                if (glm::length(other - at) < spacing) free = false;
+            if (!free) continue;
+            taken.push_back(at);
+            break;
+        }
+    }
+    return taken;
+}
+
 int PlacePeople(Engine::World& world, EnemyType type, int count, const Engine::Vec3& around, float radius,
                 float minDistance) {
     App::Spawn::Pooling::EnemyPooler* pools = Pools();
     if (!pools) return 0;
-    const std::vector<const City::Surface*> pavements = PavementsNear(around, radius);
-    Engine::Random& random = world.GetRandom();
-    std::vector<Engine::Vec3> taken;
     int placed = 0;
-    for (int n = 0; n < count; ++n) {
-        Engine::Vec3 at(0.0f);
-        bool found = false;
-        for (int attempt = 0; attempt < AttemptsPerPerson && !found && !pavements.empty(); ++attempt) {
-            at = PointIn(*pavements[static_cast<size_t>(random.Range(0, static_cast<int>(pavements.size())))], random);
-            if (!SnapToMesh(world, at)) continue;
-            const Engine::Vec3 fromHero(at.x - around.x, 0.0f, at.z - around.z);
-            if (glm::length(fromHero) < minDistance || glm::length(fromHero) > radius) continue;
-            found = true;
-            for (const Engine::Vec3& other : taken)
-                if (glm::length(other - at) < PersonSpacing) found = false;
-        }
-        if (!found) continue;
+    for (const Engine::Vec3& at : PavementPoints(world, count, around, radius, minDistance)) {
         App::Spawn::Resetor* person = pools->Pop(type);
         if (!person) break;
-        StandUpAt(*person, at, random.Range(0.0f, 360.0f));
-        taken.push_back(at);
+        StartWalking(person->Owner(), at, world.GetRandom().Range(0.0f, 360.0f));
         ++placed;
     }
     return placed;
@@ -165,7 +181,7 @@ Engine::GameObject* PlacePerson(Engine::World& world, std::string_view templateP
     if (!chosen) return nullptr;
     Engine::Vec3 point = at;
     SnapToMesh(world, point);
-    StandUpAt(*chosen, point, world.GetRandom().Range(0.0f, 360.0f));
+    StartWalking(chosen->Owner(), point, world.GetRandom().Range(0.0f, 360.0f));
     return &chosen->Owner();
 }
 

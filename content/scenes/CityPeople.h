@@ -8,6 +8,7 @@
 #include "engine/core/MathUtil.h"
 
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class GameObject;
@@ -42,6 +43,13 @@ int PlacePeople(Engine::World& world, App::Spawn::Pooling::EnemyType type, int c
 // One person of the template ("Characters/Civilian", ...) from the pools, at `at` (snapped to the mesh),
 // walking about; nullptr when the pools hold none of it out of play.
 Engine::GameObject* PlacePerson(Engine::World& world, std::string_view templatePath, const Engine::Vec3& at);
+
+// Free pavement points within `radius` of `around` (and not within minDistance of it), on the
+// navigation mesh, at least `spacing` metres apart; fewer than `count` when the pavements there are full.
+std::vector<Engine::Vec3> PavementPoints(Engine::World& world, int count, const Engine::Vec3& around, float radius,
+                                         float minDistance = 0.0f, float spacing = 1.5f);
+// Puts a person (out of his pool or just made) in play at `at` facing `yaw` (degrees), walking about.
+void StartWalking(Engine::GameObject& person, const Engine::Vec3& at, float yaw);
 
 // "people spawn", "people place".
 void RegisterPeopleCommands();
