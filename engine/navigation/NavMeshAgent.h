@@ -32,8 +32,11 @@ public:
     float stoppingDistance = 0.0f;    // metres: the agent brakes to hold once its remaining distance is at most this
     uint32_t areaMask = NavAllAreas;  // areas it may walk on (bit N = area N)
     int avoidanceQuality = 4;         // 0 none, 1 low .. 4 high
-    bool updatePosition = true;       // false: the body leads (see above)
-    bool updateRotation = true;       // turn the object towards the velocity
+    // How hard neighbours within the agent's query range (12 radii) push it away, >= 0. Obstacles count as
+    // neighbours, so an agent sent to stand next to one (a fighter at his opponent) needs it low.
+    float separationWeight = 2.0f;
+    bool updatePosition = true;  // false: the body leads (see above)
+    bool updateRotation = true;  // turn the object towards the velocity
 
     ~NavMeshAgent() override;
 
@@ -120,6 +123,7 @@ private:
     float appliedRadius = -1.0f;
     float appliedHeight = -1.0f;
     int appliedQuality = -1;
+    float appliedSeparation = -1.0f;
     int appliedSlot = -1;
 };
 

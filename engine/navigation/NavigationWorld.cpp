@@ -57,7 +57,7 @@ dtCrowdAgentParams AgentParams(const NavMeshAgent& a, int slot, float maxSpeed) 
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
                     (q > 0 ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::max(0, q - 1));
-    p.separationWeight = 2.0f;
+    p.separationWeight = std::max(0.0f, a.separationWeight);
     p.queryFilterType = static_cast<unsigned char>(slot);
     return p;
 }
@@ -154,6 +154,7 @@ bool NavigationWorldImpl::Place(NavMeshAgent& a) {
     a.appliedRadius = a.radius;
     a.appliedHeight = a.height;
     a.appliedQuality = a.avoidanceQuality;
+    a.appliedSeparation = a.separationWeight;
     return true;
 }
 
@@ -177,7 +178,8 @@ void NavigationWorldImpl::ApplyParams(NavMeshAgent& a) {
     }
     const float maxSpeed = (a.stopped || a.holding) ? 0.0f : std::min(a.speed, a.approachSpeed);
     if (maxSpeed == a.appliedSpeed && a.acceleration == a.appliedAccel && a.radius == a.appliedRadius &&
-        a.height == a.appliedHeight && a.avoidanceQuality == a.appliedQuality && a.filterSlot == a.appliedSlot)
+        a.height == a.appliedHeight && a.avoidanceQuality == a.appliedQuality && a.filterSlot == a.appliedSlot &&
+        a.separationWeight == a.appliedSeparation)
         return;
     const dtCrowdAgentParams p = AgentParams(a, a.filterSlot, maxSpeed);
     crowd->updateAgentParameters(a.crowdIndex, &p);
@@ -186,6 +188,7 @@ void NavigationWorldImpl::ApplyParams(NavMeshAgent& a) {
     a.appliedRadius = a.radius;
     a.appliedHeight = a.height;
     a.appliedQuality = a.avoidanceQuality;
+    a.appliedSeparation = a.separationWeight;
     a.appliedSlot = a.filterSlot;
 }
 

@@ -47,6 +47,10 @@ void FightAIModule::FindHero() {
 void FightAIModule::OnEnable() {
     FindHero();
     openDoorsTimer.Stop();
+    if (Engine::NavMeshAgent* a = agent.Get()) {
+        walkingSeparation = a->separationWeight;
+        a->separationWeight = FightSeparationWeight;
+    }
     if (NavmeshWalker* w = walker.Get()) w->FollowTransform(this, player.Get(), NavmeshWalkerSpeed::Run);
 }
 
@@ -139,6 +143,8 @@ void FightAIModule::OnDisable() {
     if (NavmeshWalker* w = walker.Get()) w->Stop();
     if (Player::FightController* f = fightController.Get()) f->Stop();
     openDoorsTimer.Stop();
+    if (Engine::NavMeshAgent* a = agent.Get(); a && walkingSeparation >= 0.0f) a->separationWeight = walkingSeparation;
+    walkingSeparation = -1.0f;
 }
 
 }  // namespace App::AI

@@ -37,6 +37,9 @@ class FightAIModule : public AbstractAIScript {
 public:
     static constexpr float TwoWheelerDoorDelay = 0.4f;  // s at the handle before pulling the rider off
     static constexpr float CarDoorDelay = 0.8f;         // s at the handle before pulling the driver out
+    // The crowd's push away from neighbours while fighting: the hero's obstacle is one of them, and at the
+    // usual strength it holds the fighter 2-3 m off, out of reach of his fists.
+    static constexpr float FightSeparationWeight = 0.5f;
 
     Engine::Handle<Engine::NavMeshAgent> agent;
     Engine::Handle<Player::FightController> fightController;
@@ -72,6 +75,7 @@ private:
     void FaceHorizontally(const Engine::GameObject& hero);
 
     int handleChanges = 0;
+    float walkingSeparation = -1.0f;  // the agent's own weight, given back on disable; -1 = not taken
 };
 
 }  // namespace App::AI
