@@ -7,6 +7,8 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <fmt/format.h>
 
@@ -28,9 +30,9 @@ AITransitions* PersonOf(Engine::ConsoleCall& c) {
 
 void RegisterAICommands() {
     Engine::Console::Register(
-        {"person", "NAME temperament|burn|gun VALUE",
-         "a person's temperament (Brave, Fearful, Policeman), burning (on|off) or gun (a GunType he carries, or "
-         "Unknown)",
+        {"person", "NAME temperament|burn|gun|place VALUE...",
+         "a person's temperament (Brave, Fearful, Policeman), burning (on|off), gun (a GunType he carries, or "
+         "Unknown), or place X Y Z (m: puts him there, on the mesh, keeping what he does)",
          [](Engine::ConsoleCall& c) {
              AITransitions* t = PersonOf(c);
              if (!t) return false;
@@ -55,8 +57,18 @@ void RegisterAICommands() {
                                       (guns && std::ranges::find(guns->GunTypes(), *gun) != guns->GunTypes().end());
                  if (!carries) return c.Fail(fmt::format("he carries no {}", value));
                  shot->gunType = *gun;
+             } else if (what == "place") {
+                 Engine::Vec3 at(0.0f);
+                 if (!c.Float(2, "X", at.x) || !c.Float(3, "Y", at.y) || !c.Float(4, "Z", at.z)) return false;
+                 Engine::GameObject& root = t->ComponentsRoot();
+                 root.GetTransform().SetPosition(at);
+                 if (Engine::NavMeshAgent* agent = t->agent.Get()) agent->Warp(at);
+                 if (auto* body = root.GetComponent<Engine::Rigidbody>(); body && !body->IsKinematic())
+                     body->SetVelocity(Engine::Vec3(0.0f));
+                 c.Print(fmt::format("{} at {:.2f} {:.2f} {:.2f}", root.Name(), at.x, at.y, at.z));
+                 return true;
              } else {
-                 return c.Fail(fmt::format("unknown setting '{}'; one of temperament, burn, gun", what));
+                 return c.Fail(fmt::format("unknown setting '{}'; one of temperament, burn, gun, place", what));
              }
              c.Print(fmt::format("{} {} {}", t->ComponentsRoot().Name(), what, value));
              return true;

@@ -5,6 +5,7 @@
 #include "game/ai/NavmeshWalker.h"
 #include "game/core/ObjectsStateDump.h"
 #include "game/core/Tags.h"
+#include "game/player/ShotController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
@@ -40,6 +41,9 @@ void RegisterAIStateDump() {
             out.Set(base + "tracking", scanner && scanner->HasTrackToPlayer());
             // Where the walker is heading: the goal of a random walk or a follow, null while he stands or
             // runs straight away from somebody.
+            // Shots fired from his guns since he was made.
+            if (const Player::ShotController* guns = t->shotController.Get(); guns && guns->HasGuns())
+                out.Set(base + "shots", guns->shots);
             const NavmeshWalker* w = t->walker.Get();
             if (w && (w->State() == NavmeshWalkerState::RandomWalk || w->State() == NavmeshWalkerState::FollowTarget))
                 out.Set(base + "destination", w->target);
