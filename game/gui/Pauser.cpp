@@ -24,6 +24,9 @@ bool Pauser::Paused() const {
 void Pauser::Pause() {
     if (endGame) return;
     GUI::PanelsManager* pm = panelsManager.Get();
+    // The death and arrest screens hold the game at 0 until a watched video resumes it; a pause there
+    // and the resume after it would run the game again for free.
+    if (pm && (pm->CompareActivePanel(GUI::PanelType::Dead) || pm->CompareActivePanel(GUI::PanelType::Busted))) return;
     if (pm) {
         // Pausing twice keeps the panel of the first pause to come back to.
         if (!pm->CompareActivePanel(GUI::PanelType::Pause)) previousPanel = pm->ActivePanelType();

@@ -1,6 +1,7 @@
 #pragma once
 // The pause service: stops the game (time scale 0.0001, so that timers barely move and nothing divides by
-// zero) around the pause panel and brings back the panel that was active. A service.
+// zero) around the pause panel and brings back the panel that was active. A service. It does not pause
+// over the death and arrest screens: they hold the game stopped until the revive's video resumes it.
 #include "game/core/IPanels.h"
 
 #include "engine/core/Component.h"

@@ -93,6 +93,10 @@ protected:
             PanelType::Game;
         GameObject& dead = Scene().CreateObject("DeadPanel", &root);
         dead.AddComponent<App::GUI::Panels::BasicPanel>().panelType = PanelType::Dead;
+        Scene().CreateObject("BustedPanel", &root).AddComponent<App::GUI::Panels::BasicPanel>().panelType =
+            PanelType::Busted;
+        Scene().CreateObject("PausePanel", &root).AddComponent<App::GUI::Panels::BasicPanel>().panelType =
+            PanelType::Pause;
         manager = &Scene().CreateObject("PanelsManager").AddComponent<App::GUI::PanelsManager>();
         manager->roots.emplace_back(&root);
         pauser = &Scene().CreateObject("Pauser").AddComponent<App::Util::Pauser>();
@@ -162,6 +166,25 @@ TEST_F(Revive, WithoutAVideoTheScreenAndTheStopStay) {
         EXPECT_TRUE(manager->CompareActivePanel(PanelType::Dead));
         EXPECT_EQ(Kovra::ReviveBtn::revived, 0u);
     }
+}
+
+// Pausing over the death screen and resuming would run the game again without a video: the pause
+// service leaves the death and arrest screens alone.
+TEST_F(Revive, PauseAndResumeDoNotReviveForFree) {
+    for (PanelType screen : {PanelType::Dead, PanelType::Busted}) {
+        SCOPED_TRACE(App::GUI::PanelTypeName(screen));
+        manager->ShowPanel(screen);
+        world->GetTime().SetTimeScale(0.0f);
+        pauser->Pause();
+        EXPECT_TRUE(manager->CompareActivePanel(screen));
+        EXPECT_EQ(world->GetTime().TimeScale(), 0.0f);
+    }
+    // Elsewhere the pause works as before.
+    manager->ShowPanel(PanelType::Game);
+    world->GetTime().SetTimeScale(1.0f);
+    pauser->Pause();
+    EXPECT_TRUE(manager->CompareActivePanel(PanelType::Pause));
+    EXPECT_EQ(world->GetTime().TimeScale(), App::Util::Pauser::PauseTimeScale);
 }
 
 // A video still playing when the scene goes: its late answer touches nothing.
