@@ -11,6 +11,7 @@
 #include "game/core/ObjectsStateDump.h"
 #include "game/economy/SaveCommands.h"
 #include "game/gui/GuiCommands.h"
+#include "game/gui/HudCommands.h"
 #include "game/gui/rewards/RewardCommands.h"
 #include "game/player/BodyCommands.h"
 #include "game/player/CrimeCommands.h"
@@ -42,6 +43,7 @@ void RegisterAllCommands() {
     App::AI::RegisterAICommands();
     Content::Scenes::RegisterPeopleCommands();
     Kovra::RegisterRewardCommands();
+    App::GUI::RegisterHudCommands();
 }
 
 }  // namespace

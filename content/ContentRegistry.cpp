@@ -7,6 +7,7 @@
 #include "content/characters/TargetDummyTemplate.h"
 #include "content/props/PropTemplates.h"
 #include "content/scenes/CityScene.h"
+#include "content/scenes/HudBuild.h"
 #include "content/scenes/PromptWndTemplate.h"
 #include "content/scenes/ScenePanels.h"
 #include "content/scenes/TestScene.h"
@@ -42,6 +43,7 @@ void RegisterAllContent(Engine::World& world) {
     Vehicles::RegisterCrashTestBlock(templates);
     Props::RegisterParkedCar(templates);
     Scenes::RegisterPromptWnd(templates);
+    Scenes::Hud::RegisterHudTemplates(templates);
 
     // Scenes.
     Engine::SceneRegistry::Register(TestSceneName, -1, BuildTestScene);

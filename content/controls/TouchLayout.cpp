@@ -27,13 +27,15 @@ using Engine::UiRect;
 
 // Centres from the lower-right corner. Attack sits in the corner under the thumb; jump, kick and the
 // vehicle button on an arc around it; the later modes on a wider arc, the lift buttons up the right edge.
-constexpr std::array<ButtonLayout, 13> Buttons{{
+constexpr std::array<ButtonLayout, 14> Buttons{{
     {"AttackButton", "Attack", {-120.0f, 120.0f}, 130.0f, true},
     {"JumpButton", "Jump", {-290.0f, 100.0f}, 110.0f, true},
     {"kick", "Kick", {-232.0f, 250.0f}, 90.0f, true},
     {"VehicleButton", "In/Out", {-92.0f, 290.0f}, 90.0f, false},
     {"RopeButton", "Rope", {-420.0f, 100.0f}, 80.0f, false},
     {"GrenadeButton", "Throw", {-380.0f, 250.0f}, 80.0f, false},
+    // Beside the throw button: picks the next throwable carried (shown while one is carried).
+    {"SwitchGrenadeButton", "", {-500.0f, 250.0f}, 80.0f, false},
     {"FlyButton", "Fly", {-262.0f, 380.0f}, 80.0f, true},
     {"FlyDownButton", "Down", {-80.0f, 415.0f}, 80.0f, true},
     {"FlyUpButton", "Up", {-80.0f, 510.0f}, 80.0f, true},

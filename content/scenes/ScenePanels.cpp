@@ -3,6 +3,7 @@
 #include "content/city/CitySceneBuilder.h"
 #include "content/controls/TouchLayout.h"
 #include "content/scenes/GuiBuild.h"
+#include "content/scenes/HudBuild.h"
 #include "content/scenes/PromptWndTemplate.h"
 
 #include "game/core/Controls.h"
@@ -141,13 +142,8 @@ void BuildCityPanels(Engine::Scene& scene) {
     GameObject& pauseButton =
         Gui::ButtonBox(scene, shared, "PauseButton", "暂停", {1.0f, 1.0f}, {-80.0f, -50.0f}, {120.0f, 60.0f});
     pauseButton.AddComponent<App::GUI::PauseButton>();
-    GameObject& miniMap = Gui::Box(scene, shared, "MiniMap", {0.0f, 1.0f}, {110.0f, -110.0f}, {180.0f, 180.0f},
-                                   Engine::Color(0.10f, 0.16f, 0.12f, 0.85f));
-    Gui::Text(scene, miniMap, "地图", 28.0f);
-    miniMap.AddComponent<App::GUI::ShowMapButton>();
-    GameObject& weaponInfo = Gui::Box(scene, shared, "WeaponInfo", {1.0f, 1.0f}, {-290.0f, -50.0f}, {260.0f, 60.0f},
-                                      Engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
-    Gui::Text(scene, weaponInfo, "徒手", 28.0f);
+    GameObject& miniMap = Hud::BuildMiniMapElement(scene, shared);
+    GameObject& weaponInfo = Hud::BuildWeaponInfo(scene, shared);
     GameObject& crosshair =
         Gui::Box(scene, shared, "Crosshair", {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, Engine::Color(0.0f));
     crosshair.GetComponent<Engine::Image>()->raycastTarget = false;
@@ -177,9 +173,10 @@ void BuildCityPanels(Engine::Scene& scene) {
     TreasureChest(scene, gamePanel.Owner());
     for (const char* name : {"AttackButton", "JumpButton", "kick", "RopeButton"})
         if (GameObject* o = Control(touch, name)) gamePanel.extraPanels.emplace_back(o);
-    Gui::Fill(scene, root, "VehiclePanel").AddComponent<P::VehiclePanel>();
-    Gui::Fill(scene, root, "BicyclePanel").AddComponent<P::BicyclePanel>();
-    Gui::Fill(scene, root, "HelicopterPanel").AddComponent<P::HelicopterPanel>();
+    GameObject& vehiclePage = Gui::Fill(scene, root, "VehiclePanel");
+    auto& vehiclePanel = vehiclePage.AddComponent<P::VehiclePanel>();
+    auto& bicyclePanel = Gui::Fill(scene, root, "BicyclePanel").AddComponent<P::BicyclePanel>();
+    auto& helicopterPanel = Gui::Fill(scene, root, "HelicopterPanel").AddComponent<P::HelicopterPanel>();
     auto& flying = Basic(Gui::Fill(scene, root, "FlyingPanel"), PanelType::Flying,
                          {SharedGuiType::MiniMap, SharedGuiType::LeftJoystick, SharedGuiType::Crosshair,
                           SharedGuiType::FlyButton, SharedGuiType::LaserButton, SharedGuiType::WeaponInfo});
@@ -208,6 +205,11 @@ void BuildCityPanels(Engine::Scene& scene) {
     mapPanel.moveMap = &drag;
     mapPanel.bigMapView = &mapCamera;
     mapPanel.extraPanels.emplace_back(&mapView);
+    // Money, health, armour, stars and messages show with the panels in play.
+    GameObject& hud = Hud::BuildHud(scene, {&canvas, &miniMap, &vehiclePage, &mapPage, &mapPanel});
+    for (P::AbstractPanel* p :
+         std::initializer_list<P::AbstractPanel*>{&gamePanel, &vehiclePanel, &bicyclePanel, &helicopterPanel, &flying})
+        p->extraPanels.emplace_back(&hud);
 
     GameObject& pause = Page(scene, root, "PausePanel", "游戏暂停");
     Basic(pause, PanelType::Pause);

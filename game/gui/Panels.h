@@ -56,9 +56,9 @@ public:
     void OnFrame() override;
 
 private:
-    Engine::Handle<Player::AbstractVehicleDriver> carDriver, bikeDriver;
-    Engine::Handle<Player::VehicleHandleSensor> vehicleSensor;
-    Engine::Handle<Player::GrenadeThrowController> grenadeController;
+    Engine::Handle<App::Player::AbstractVehicleDriver> carDriver, bikeDriver;
+    Engine::Handle<App::Player::VehicleHandleSensor> vehicleSensor;
+    Engine::Handle<App::Player::GrenadeThrowController> grenadeController;
     void FindHeroParts();
     bool heroFound = false;
 };

@@ -59,7 +59,7 @@ public:
     // Objects of the menu; while the one at index 5 (a sub-window of the main menu) is shown, the back
     // key does not quit.
     std::vector<Engine::Handle<Engine::GameObject>> Panels;
-    std::shared_ptr<Player::PlayerModel> player;
+    std::shared_ptr<App::Player::PlayerModel> player;
     Engine::Handle<PanelsManager> panelsManager;
 
     // Hides every managed element that exists and that the panel does not keep (all of them for none).

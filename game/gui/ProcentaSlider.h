@@ -1,0 +1,21 @@
+#pragma once
+// A small label that shows a slider's value in percent: round(multipleCoof * value) followed by " %",
+// halves going to the even neighbour (0.5 -> "0 %", 2.5 -> "2 %").
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+
+namespace Engine {
+class Label;
+}
+
+class ProcentaSlider : public Engine::Component {
+public:
+    Engine::Handle<Engine::Label> textComponent;
+    int32_t multipleCoof = 100;
+
+    void OnCreate() override;
+    // Bound to the slider's change.
+    void SetSliderValue(float sliderValue);
+};
