@@ -34,8 +34,8 @@ constexpr std::array<ButtonLayout, 14> Buttons{{
     {"VehicleButton", "In/Out", {-92.0f, 290.0f}, 90.0f, false},
     {"RopeButton", "Rope", {-420.0f, 100.0f}, 80.0f, false},
     {"GrenadeButton", "Throw", {-380.0f, 250.0f}, 80.0f, false},
-    // Beside the throw button: picks the next throwable carried (shown while one is carried).
-    {"SwitchGrenadeButton", "", {-500.0f, 250.0f}, 80.0f, false},
+    // Above the gun switch: picks the next throwable carried (shown while one is carried).
+    {"SwitchGrenadeButton", "", {-430.0f, 500.0f}, 80.0f, false},
     {"FlyButton", "Fly", {-262.0f, 380.0f}, 80.0f, true},
     {"FlyDownButton", "Down", {-80.0f, 415.0f}, 80.0f, true},
     {"FlyUpButton", "Up", {-80.0f, 510.0f}, 80.0f, true},

@@ -129,7 +129,7 @@ Engine::Image* ButtonIcon(Engine::Scene& scene, GameObject* button) {
 }
 
 void BuildDashboard(Engine::Scene& scene, GameObject& vehiclePanel) {
-    GameObject& dash = Gui::Box(scene, vehiclePanel, "CarDashboard", {0.5f, 0.0f}, {0.0f, 105.0f}, {300.0f, 190.0f},
+    GameObject& dash = Gui::Box(scene, vehiclePanel, "CarDashboard", {0.5f, 0.0f}, {0.0f, 175.0f}, {300.0f, 190.0f},
                                 Color(0.02f, 0.03f, 0.06f, 0.6f));
     Unclickable(dash);
     // The rev counter: ticks every 500 rpm from idle to the end of the scale, its needle turning about
@@ -218,10 +218,10 @@ GameObject& BuildHud(Engine::Scene& scene, const HudPanels& panels) {
     Engine::Label& money = TextIn(scene, moneyBox, "0", 34.0f, Engine::TextAlignment::MiddleRight);
     money.color = MoneyColor;
     money.Owner().AddComponent<App::GUI::GlobalScoreText>().uiLabel = &money;
-    GameObject& messages = Clear(scene, hud, "FloatingMessages", {1.0f, 1.0f}, {-150.0f, -150.0f}, {260.0f, 34.0f});
+    GameObject& messages = Clear(scene, hud, "FloatingMessages", {1.0f, 1.0f}, {-150.0f, -178.0f}, {260.0f, 34.0f});
     auto& floating = messages.AddComponent<Engine::FloatingText>();
     floating.fontSize = 28.0f;
-    floating.riseSpeed = 30.0f;
+    floating.riseSpeed = 20.0f;
     floating.maxMessages = 4;
     messages.AddComponent<App::GUI::CommonHud>().hudText = &floating;
 
@@ -254,8 +254,8 @@ GameObject& BuildHud(Engine::Scene& scene, const HudPanels& panels) {
     grenades.image = ButtonIcon(scene, switchButton);
     grenades.throwGrenadeImage = ButtonIcon(scene, TouchControl(scene, App::Controls::GrenadeButton));
     if (switchButton) {
-        GameObject& count = Clear(scene, *switchButton, "Count", {1.0f, 0.0f}, {-14.0f, 14.0f}, {30.0f, 26.0f});
-        grenades.label = &TextIn(scene, count, "", 22.0f, Engine::TextAlignment::MiddleCenter);
+        GameObject& count = Clear(scene, *switchButton, "Count", {0.5f, 0.0f}, {0.0f, 16.0f}, {44.0f, 26.0f});
+        grenades.label = &TextIn(scene, count, "", 24.0f, Engine::TextAlignment::MiddleCenter);
     }
 
     // The minimap: a camera looking straight down, drawn into the minimap's picture. Its carrier is

@@ -184,7 +184,8 @@ TEST(TouchLayoutTest, DormantButtonsDoNotDrawOrTakeTouchesButTheKitKeepsTheirNam
             ++dormant;
         }
     }
-    EXPECT_EQ(dormant, 5);  // In/Out and the pedals too: they show near a car and at its wheel
+    EXPECT_EQ(dormant, 6);  // In/Out and the pedals too: they show near a car and at its wheel; the
+                            // throwable switch while one is carried
     for (const char* shown : {"JumpButton", "AttackButton", "kick"}) EXPECT_TRUE(f.kit.IsButtonVisible(shown)) << shown;
 
     // A finger where the rope button waits goes to the view pad instead.
