@@ -12,6 +12,7 @@
 #include "game/gui/Buttons.h"
 #include "game/gui/CarDashboard.h"
 #include "game/gui/CommonHud.h"
+#include "game/gui/CrimeMeter.h"
 #include "game/gui/GlobalScoreText.h"
 #include "game/gui/MiniMap.h"
 #include "game/gui/Panels.h"
@@ -44,7 +45,7 @@ namespace {
 
 constexpr int MapLayer = App::Layers::UI;  // seen by the map cameras only
 constexpr int MiniMapTexturePixels = 256;
-constexpr float MiniMapSize = 200.0f;   // canvas units, square
+constexpr float MiniMapSize = 180.0f;   // canvas units, square
 constexpr float MiniMapMetres = 55.0f;  // half the ground the minimap shows
 const Color StarColor{1.0f, 0.82f, 0.1f, 1.0f};
 const Color MoneyColor{0.55f, 1.0f, 0.45f, 1.0f};
@@ -225,27 +226,30 @@ GameObject& BuildHud(Engine::Scene& scene, const HudPanels& panels) {
     floating.maxMessages = 4;
     messages.AddComponent<App::GUI::CommonHud>().hudText = &floating;
 
-    // Health and armour under the minimap, then the wanted stars.
+    // Health and armour under the minimap, the wanted stars in a column beside it (clear of the mission
+    // text at the top centre and of an ad card at the left edge below).
     const float left = 20.0f, barX = left + MiniMapSize * 0.5f;
     Engine::Slider& health =
-        Gui::SliderBox(scene, hud, "HealthBar", {0.0f, 1.0f}, {barX, -MiniMapSize - 36.0f}, {MiniMapSize, 14.0f});
+        Gui::SliderBox(scene, hud, "HealthBar", {0.0f, 1.0f}, {barX, -MiniMapSize - 33.0f}, {MiniMapSize, 14.0f});
     health.interactable = false;
     if (GameObject* fill = health.fill.Get())
         fill->GetComponent<Engine::Image>()->color = Color(0.9f, 0.2f, 0.2f, 1.0f);
     health.Owner().AddComponent<App::Player::PlayerHealthBar>().slider = &health;
     Engine::Slider& armour =
-        Gui::SliderBox(scene, hud, "ArmorBar", {0.0f, 1.0f}, {barX, -MiniMapSize - 54.0f}, {MiniMapSize, 10.0f});
+        Gui::SliderBox(scene, hud, "ArmorBar", {0.0f, 1.0f}, {barX, -MiniMapSize - 49.0f}, {MiniMapSize, 10.0f});
     armour.interactable = false;
     if (GameObject* fill = armour.fill.Get())
         fill->GetComponent<Engine::Image>()->color = Color(0.3f, 0.6f, 1.0f, 1.0f);
     armour.Owner().AddComponent<App::GUI::Player::PlayerArmorBar>().slider = &armour;
     GameObject& stars =
-        Clear(scene, hud, "WantedStars", {0.0f, 1.0f}, {barX, -MiniMapSize - 88.0f}, {MiniMapSize, 40.0f});
+        Clear(scene, hud, "WantedStars", {0.0f, 1.0f}, {left + MiniMapSize + 24.0f, -145.0f}, {40.0f, 150.0f});
+    auto& meter = stars.AddComponent<App::GUI::CrimeMeter>();
     for (int i = 0; i < 4; ++i) {
-        GameObject& star = Clear(scene, stars, "Star" + std::to_string(i + 1), {0.0f, 0.5f},
-                                 {22.0f + 44.0f * static_cast<float>(i), 0.0f}, {40.0f, 40.0f});
-        TextIn(scene, star, "★", 38.0f, Engine::TextAlignment::MiddleCenter).color = StarColor;
+        GameObject& star = Clear(scene, stars, "Star" + std::to_string(i + 1), {0.5f, 1.0f},
+                                 {0.0f, -18.0f - 38.0f * static_cast<float>(i)}, {38.0f, 36.0f});
+        TextIn(scene, star, "★", 34.0f, Engine::TextAlignment::MiddleCenter).color = StarColor;
         star.SetActive(false);  // shown by the wanted level
+        meter.stars.emplace_back(&star);
     }
 
     // The throwable carried: its picture and count on the switch button, its picture on the throw button.

@@ -2,6 +2,7 @@
 
 #include "game/gui/CarDashboard.h"
 #include "game/gui/CommonHud.h"
+#include "game/gui/CrimeMeter.h"
 #include "game/gui/GlobalScoreText.h"
 #include "game/gui/MiniMap.h"
 #include "game/gui/PlayerGrenadeBar.h"
@@ -61,6 +62,7 @@ void DumpHud(Engine::World& world, Engine::StateDumpSink& sink) {
         const Engine::TouchControls& kit = Engine::TouchControls::Of(world);
         sink.Set("hud/grenadeText", kit.IsButtonVisible(grenades->button) ? LabelText(grenades->label) : "");
     }
+    if (auto* stars = world.FindObjectOfType<CrimeMeter>()) sink.Set("hud/stars", stars->ShownCount());
     if (auto* map = world.FindObjectOfType<MiniMap>()) {
         if (const Engine::GameObject* view = map->miniMapView.Get()) {
             sink.Set("hud/minimap/view", view->GetTransform().Position());
