@@ -110,6 +110,31 @@ void RegisterHudCommands() {
              c.Print(fmt::format("money {}", player.score));
              return true;
          }});
+    Engine::Console::Register(
+        {"jobtarget", "X|off [Z] [KIND]",
+         "shows a job target on the minimap as a job does (KIND Taxi, Fire or Ambulance; default Taxi), or clears it",
+         [](Engine::ConsoleCall& c) {
+             auto* map = ServiceLocator::Get<MiniMap>(false);
+             if (!map) return c.Fail("there is no MiniMap in this scene");
+             if (c.Arg(0) == "off") {
+                 map->DeactivateTargetCursor();
+                 return true;
+             }
+             float x = 0.0f, z = 0.0f;
+             if (c.Count() < 2) return c.Fail("expected X Z [KIND] or off");
+             if (!c.Float(0, "X", x) || !c.Float(1, "Z", z)) return false;
+             TargetCursorType type = TargetCursorType::Taxi;
+             if (c.Count() > 2) {
+                 const std::string& kind = c.Arg(2);
+                 if (kind == "Fire") type = TargetCursorType::Fire;
+                 else if (kind == "Ambulance") type = TargetCursorType::Ambulance;
+                 else if (kind != "Taxi")
+                     return c.Fail(fmt::format("unknown kind '{}'; one of: Taxi, Fire, Ambulance", kind));
+             }
+             map->ActivateTargetCursor({x, 0.0f, z}, type);
+             c.Print(fmt::format("{} target at {} {}", TargetCursorTypeName(type), x, z));
+             return true;
+         }});
     Engine::RegisterStateDump("hud", DumpHud);
 }
 
