@@ -17,6 +17,7 @@
 #include "game/gui/Panels.h"
 #include "game/gui/PanelsManager.h"
 #include "game/gui/Pauser.h"
+#include "game/gui/ProcentaSlider.h"
 #include "game/gui/SharedGui.h"
 #include "game/gui/rewards/MoreBtn.h"
 #include "game/gui/rewards/PauseAndShowNativeResult.h"
@@ -294,8 +295,14 @@ void BuildMenuScene(Engine::Scene& scene) {
         GameObject& l = Gui::Box(scene, options, std::string(label) + "Label", {0.5f, 0.5f}, {-330.0f, y},
                                  {200.0f, 50.0f}, Engine::Color(0.0f));
         Gui::Text(scene, l, label, 34.0f);
-        return &Gui::SliderBox(scene, options, std::string(label) + "Slider", {0.5f, 0.5f}, {90.0f, y},
-                               {520.0f, 30.0f});
+        Engine::Slider* slider =
+            &Gui::SliderBox(scene, options, std::string(label) + "Slider", {0.5f, 0.5f}, {40.0f, y}, {460.0f, 30.0f});
+        GameObject& percent = Gui::Box(scene, options, std::string(label) + "Percent", {0.5f, 0.5f}, {350.0f, y},
+                                       {120.0f, 50.0f}, Engine::Color(0.0f));
+        auto& percentLabel = percent.AddComponent<ProcentaSlider>();
+        percentLabel.textComponent = &Gui::Text(scene, percent, "", 30.0f);
+        percentLabel.Bind(*slider);
+        return slider;
     };
     Engine::Slider* sound = row("音效", 150.0f);
     Engine::Slider* musicSlider = row("音乐", 80.0f);

@@ -9,6 +9,7 @@
 #include "game/player/ItemsCollector.h"
 #include "game/player/WeaponInventory.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/FloatingText.h"
 
 namespace App::GUI {

@@ -5,6 +5,7 @@
 #include "game/economy/SaveEntities.h"
 #include "game/gui/HudFormat.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphics.h"
 
 namespace App::GUI {

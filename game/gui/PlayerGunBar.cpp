@@ -7,6 +7,7 @@
 #include "game/player/IWeapon.h"
 #include "game/player/ShotController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphics.h"
 
 namespace App::GUI::Player {

@@ -2,7 +2,9 @@
 
 #include "game/gui/HudFormat.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Slider.h"
 
 void ProcentaSlider::OnCreate() {
     if (!textComponent) textComponent.Set(GetComponent<Engine::Label>());
@@ -10,4 +12,9 @@ void ProcentaSlider::OnCreate() {
 
 void ProcentaSlider::SetSliderValue(float sliderValue) {
     if (Engine::Label* l = textComponent.Get()) l->SetText(App::GUI::PercentText(multipleCoof, sliderValue));
+}
+
+void ProcentaSlider::Bind(Engine::Slider& slider) {
+    bound = slider.ValueChanged.Connect([this](float value) { SetSliderValue(value); });
+    SetSliderValue(slider.Value());
 }

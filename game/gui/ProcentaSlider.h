@@ -2,13 +2,15 @@
 // A small label that shows a slider's value in percent: round(multipleCoof * value) followed by " %",
 // halves going to the even neighbour (0.5 -> "0 %", 2.5 -> "2 %").
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
 
 namespace Engine {
 class Label;
-}
+class Slider;
+}  // namespace Engine
 
 class ProcentaSlider : public Engine::Component {
 public:
@@ -18,4 +20,10 @@ public:
     void OnCreate() override;
     // Bound to the slider's change.
     void SetSliderValue(float sliderValue);
+    // Follows a slider's changes from now on (and shows its value now).
+    void Bind(Engine::Slider& slider);
+    void OnDestroy() override { bound.Disconnect(); }
+
+private:
+    Engine::Connection bound;
 };
