@@ -214,15 +214,15 @@ GameObject& BuildWeaponInfo(Engine::Scene& scene, GameObject& shared) {
 GameObject& BuildHud(Engine::Scene& scene, const HudPanels& panels) {
     GameObject& hud = Gui::Fill(scene, *panels.canvas, "Hud");
 
-    // Money, right under the pause button; the floating messages rise from just below it.
-    GameObject& moneyBox = Clear(scene, hud, "Money", {1.0f, 1.0f}, {-150.0f, -108.0f}, {260.0f, 40.0f});
+    // Money, right under the pause button; the floating messages rise beside it, under the gun bar.
+    GameObject& moneyBox = Clear(scene, hud, "Money", {1.0f, 1.0f}, {-120.0f, -108.0f}, {200.0f, 40.0f});
     Engine::Label& money = TextIn(scene, moneyBox, "0", 34.0f, Engine::TextAlignment::MiddleRight);
     money.color = MoneyColor;
     money.Owner().AddComponent<App::GUI::GlobalScoreText>().uiLabel = &money;
-    GameObject& messages = Clear(scene, hud, "FloatingMessages", {1.0f, 1.0f}, {-150.0f, -178.0f}, {260.0f, 34.0f});
+    GameObject& messages = Clear(scene, hud, "FloatingMessages", {1.0f, 1.0f}, {-355.0f, -112.0f}, {250.0f, 34.0f});
     auto& floating = messages.AddComponent<Engine::FloatingText>();
     floating.fontSize = 28.0f;
-    floating.riseSpeed = 20.0f;
+    floating.riseSpeed = 10.0f;
     floating.maxMessages = 4;
     messages.AddComponent<App::GUI::CommonHud>().hudText = &floating;
 
