@@ -24,6 +24,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 
 namespace App::GUI {
@@ -74,6 +75,25 @@ void DumpHud(Engine::World& world, Engine::StateDumpSink& sink) {
         }
         if (const Engine::Camera* camera = map->miniMapCamera.Get())
             sink.Set("hud/minimap/size", camera->orthographicSize);
+        // How the view and the icon stand against what they follow: the horizontal distance from the hero
+        // (m), the view's yaw less the main camera's and the icon's yaw less the hero's (degrees, 0..360).
+        auto turn = [](float a, float b) {
+            const float d = std::fmod(a - b + 720.0f, 360.0f);
+            return d > 359.99f ? 0.0f : d;
+        };
+        const Engine::GameObject* hero = map->playerObject.Get();
+        const Engine::GameObject* view = map->miniMapView.Get();
+        const Engine::GameObject* icon = map->PlayerIcon();
+        if (hero && view) {
+            const Engine::Vec3 d = view->GetTransform().Position() - hero->GetTransform().Position();
+            sink.Set("hud/minimap/heroOffset", std::sqrt(d.x * d.x + d.z * d.z));
+            if (const Engine::GameObject* cam = map->mainCamera.Get())
+                sink.Set("hud/minimap/viewTurn",
+                         turn(view->GetTransform().EulerAngles().y, cam->GetTransform().EulerAngles().y));
+        }
+        if (hero && icon)
+            sink.Set("hud/minimap/iconTurn",
+                     turn(icon->GetTransform().EulerAngles().y, hero->GetTransform().EulerAngles().y));
         sink.Set("hud/minimap/target", TargetCursorTypeName(map->ShownTarget()));
         sink.Set("hud/minimap/cursor", map->CursorShown());
         if (const Engine::GameObject* cursor = map->targetCursor.Get()) {

@@ -73,7 +73,9 @@ TEST(HudFormat, MessageTextsAndColours) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.message.text, c.text);
-        if (*c.text) EXPECT_EQ(c.message.color, c.color);
+        if (*c.text) {
+            EXPECT_EQ(c.message.color, c.color);
+        }
     }
     EXPECT_EQ(MoneyText(12500), "12,500");  // the label carries no currency sign
 }
