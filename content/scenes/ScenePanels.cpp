@@ -96,10 +96,11 @@ void ResultPage(Engine::Scene& scene, GameObject& root, const std::string& name,
     page.SetActive(false);
 }
 
-// The chest beside the minimap (clear of the store's native card at the left edge): tap it until the bar
-// passes 70 %, then a video pays 1000 coins.
+// The chest right of the minimap and the wanted stars beside it (clear of the store's native card at the
+// left edge and of the mission text above): tap it until the bar passes 70 %, then a video pays 1000
+// coins.
 void TreasureChest(Engine::Scene& scene, GameObject& gamePanel) {
-    GameObject& chest = Gui::Box(scene, gamePanel, Kovra::Treasure::ChestName, {0.0f, 1.0f}, {320.0f, -140.0f},
+    GameObject& chest = Gui::Box(scene, gamePanel, Kovra::Treasure::ChestName, {0.0f, 1.0f}, {370.0f, -140.0f},
                                  {200.0f, 130.0f}, Engine::Color(0.0f));
     chest.GetComponent<Engine::Image>()->raycastTarget = false;
     GameObject& open =
