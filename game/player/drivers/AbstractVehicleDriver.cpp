@@ -224,7 +224,11 @@ void AbstractVehicleDriver::RunDirectlySitting(Vehicles::VehicleComponents* vehi
 }
 
 void AbstractVehicleDriver::ResetStates() {
-    if (running || vehicleComponents) SetVehicled(false, vehicleComponents.Get());
+    const bool held = running || vehicleComponents;
+    if (held) SetVehicled(false, vehicleComponents.Get());
+    // A hero reset in his seat (respawned after dying or being arrested at the wheel) is back on foot:
+    // the follow camera, the game panel, the seated controls gone.
+    if (held && isPlayer) SwitchToPlayerCamera();
     onlyThrowOutDriver = false;
 }
 
