@@ -7,9 +7,12 @@
 #include "content/scenes/CityPeople.h"
 
 #include "game/ai/AITransitions.h"
+#include "game/ai/AggressionTracker.h"
 #include "game/ai/FleeAIModule.h"
 #include "game/ai/NavmeshWalker.h"
+#include "game/ai/ShotAIModule.h"
 #include "game/core/Tags.h"
+#include "game/player/ShotController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -97,4 +100,83 @@ TEST(People, AFleeingPersonSprintingToRandomPointsOrdersTheNextOnlyOnceTheLastHa
     }
     EXPECT_GT(setOffs, 0) << "the sprints do get under way";
     EXPECT_LE(flee->RandomRuns(), 240 / 30 + 1) << "at most one new sprint per walker update";
+}
+
+TEST(People, AWalkToTheOtherSideOfTheStreetNearAZebraCrossingGoesOverTheCrossing) {
+    City city;
+    const auto* nav = city.world.GetSystem<Engine::NavigationWorld>();
+    ASSERT_NE(nav, nullptr);
+    int checked = 0;
+    for (const Content::City::Surface& s : Content::City::DefaultCity().surfaces) {
+        if (s.kind != Content::City::SurfaceKind::Crossing || checked >= 3) continue;
+        // The crossing's two short edges lie at the kerbs; 1.5 m beyond each, and 4 m along the street,
+        // stand two people on opposite pavements.
+        Engine::Vec3 e[4];
+        for (int i = 0; i < 4; ++i) e[i] = s.corners[i];
+        const bool firstShort = glm::length(e[1] - e[0]) < glm::length(e[2] - e[1]);
+        const Engine::Vec3 a = firstShort ? (e[0] + e[1]) * 0.5f : (e[1] + e[2]) * 0.5f;
+        const Engine::Vec3 b = firstShort ? (e[2] + e[3]) * 0.5f : (e[3] + e[0]) * 0.5f;
+        const Engine::Vec3 across = Engine::SafeNormalize(b - a, Engine::WorldForward());
+        const Engine::Vec3 along(across.z, 0.0f, -across.x);
+        const Engine::Vec3 from = a - across * 1.5f + along * 4.0f, to = b + across * 1.5f + along * 4.0f;
+        const Engine::NavMeshHit start = nav->SamplePosition(from, 1.0f), end = nav->SamplePosition(to, 1.0f);
+        if (!start.hit || !end.hit || start.area != Content::City::AreaWalkable ||
+            end.area != Content::City::AreaWalkable)
+            continue;
+        const Engine::NavMeshPath path = nav->CalculatePath(start.position, end.position);
+        ASSERT_FALSE(path.corners.empty());
+        // Along the path, no metre of the road (area 3) itself: the road is crossed on the zebra.
+        int onRoad = 0;
+        for (size_t i = 1; i < path.corners.size(); ++i) {
+            const Engine::Vec3 p0 = path.corners[i - 1], p1 = path.corners[i];
+            const int steps = static_cast<int>(glm::length(p1 - p0) / 0.5f) + 1;
+            for (int k = 0; k <= steps; ++k) {
+                const Engine::NavMeshHit h =
+                    nav->SamplePosition(p0 + (p1 - p0) * (static_cast<float>(k) / steps), 0.3f);
+                onRoad += h.hit && h.area == Content::City::AreaRoad ? 1 : 0;
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "crossing at " << a.x << " " << a.z);
+        EXPECT_EQ(onRoad, 0);
+        EXPECT_GT(path.Length(), glm::length(end.position - start.position)) << "a detour to the crossing";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(People, AnArmedGangsterFollowsWithTheGunDrawnBeyond15mAndFromThereFiresOncePerSecond) {
+    City city;
+    ASSERT_NE(city.hero, nullptr);
+    const Engine::Vec3 heroAt = city.hero->GetTransform().Position();
+    Engine::GameObject* gangster =
+        Content::Scenes::PlacePerson(city.world, "Characters/Gangster", heroAt + Engine::Vec3(17.0f, 0.0f, 0.0f));
+    ASSERT_NE(gangster, nullptr);
+    auto* t = gangster->GetComponentInChildren<App::AI::AITransitions>(true);
+    App::AI::ShotAIModule* shot = t->shotAIModule.Get();
+    App::AI::AggressionTracker* memory = t->aggressionTracker.Get();
+    ASSERT_TRUE(shot && memory);
+    shot->gunType = App::GunType::Pistol;  // semi-automatic
+    t->temperament = App::AI::AITemperament::Brave;
+    const float now = city.world.GetTime().GameTime();
+    memory->lastAgressionTime = memory->lastShotTime = now;  // shot at a moment ago
+    int firstPress = -1;
+    for (int frame = 0; frame < 60 * 12 && firstPress < 0; ++frame) {
+        city.Run(1);
+        const float distance = glm::length(gangster->GetTransform().Position() - city.hero->GetTransform().Position());
+        if (distance > App::AI::ShotAIModule::ShootableDistance) {
+            ASSERT_EQ(shot->Presses(), 0) << "no shot from " << distance << " m";
+            if (shot->Enabled()) {
+                EXPECT_TRUE(t->shotController->Running()) << "the gun is drawn while he closes in";
+                EXPECT_EQ(t->walker->State(), App::AI::NavmeshWalkerState::FollowTarget);
+            }
+        }
+        if (shot->Presses() > 0) firstPress = frame;
+    }
+    ASSERT_GE(firstPress, 0) << "he never fired";
+    EXPECT_EQ(t->walker->State(), App::AI::NavmeshWalkerState::Stay) << "he stands to fire";
+    const int presses = shot->Presses();
+    city.Run(60 * 3 - 1);  // just under 3 s later: three more presses, one per second
+    EXPECT_EQ(shot->Presses() - presses, 2);
+    city.Run(2);
+    EXPECT_EQ(shot->Presses() - presses, 3);
 }
