@@ -5,8 +5,9 @@
 // arrest: SetBusted(true) keeps the hero lying, shows the Busted panel and stops game time until the
 // respawner takes him to the police station.
 //
-// Frame phase: the decay and the star count run in the frame call. Crimes may be reported from any
-// phase, several in one frame; the stars follow each report at once.
+// Frame phase: the decay and the star count run in the frame call (a subtraction and at most four
+// compares a frame). Crimes may be reported from any phase, several in one frame; the stars follow each
+// report at once.
 #include "game/core/IResetable.h"
 #include "game/player/CrimeType.h"
 

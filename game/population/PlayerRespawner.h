@@ -7,6 +7,7 @@
 // is the way out when no revive is to be had.
 //
 // Frame phase: the timers are read in the frame call, on the frame clock; at time scale 0 they stand.
+// Cost per frame: two timer reads and one handle check, unless the hero was replaced.
 #include "game/core/DurationTimer.h"
 
 #include "engine/core/Component.h"
