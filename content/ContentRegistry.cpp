@@ -16,6 +16,7 @@
 #include "content/weapons/WeaponTemplates.h"
 
 #include "game/ai/AIStateDump.h"
+#include "game/ai/CrewStateDump.h"
 #include "game/ai/WalkerStateDump.h"
 #include "game/core/CheckAnimationStatus.h"
 #include "game/core/Controls.h"
@@ -56,6 +57,7 @@ void RegisterAllContent(Engine::World& world) {
     App::Spawn::RegisterPopulationStateDump();
     App::AI::RegisterAIStateDump();
     App::AI::RegisterWalkerStateDump();
+    App::AI::RegisterCrewStateDump();
 }
 
 }  // namespace Content
