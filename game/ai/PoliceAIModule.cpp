@@ -98,9 +98,12 @@ void PoliceAIModule::OnEnable() {
             if (DeathEnemiesMonitor* monitor = deathEnemiesMonitor.Get())
                 deathTarget = monitor->FindAnyTarget(ComponentsRoot().GetTransform().Position(), SearchDistance);
     }
+    // The body his car stopped for is walked to; one his own look-out found on foot is run to, as one
+    // found by the module's search.
     if (deathTarget.IsValid())
         if (NavmeshWalker* w = walker.Get())
-            w->FollowTransform(this, deathTarget.WalkPoint(), NavmeshWalkerSpeed::Walk);
+            w->FollowTransform(this, deathTarget.WalkPoint(),
+                               myVehicle.Get() ? NavmeshWalkerSpeed::Walk : NavmeshWalkerSpeed::Run);
 }
 
 void PoliceAIModule::BeginArrest() {
