@@ -11,6 +11,8 @@
 #include "game/ai/FleeAIModule.h"
 #include "game/ai/NavmeshWalker.h"
 #include "game/ai/ShotAIModule.h"
+#include "game/core/Health.h"
+#include "game/core/Resetor.h"
 #include "game/core/Tags.h"
 #include "game/player/ShotController.h"
 
@@ -179,4 +181,46 @@ TEST(People, AnArmedGangsterFollowsWithTheGunDrawnBeyond15mAndFromThereFiresOnce
     EXPECT_EQ(shot->Presses() - presses, 2);
     city.Run(2);
     EXPECT_EQ(shot->Presses() - presses, 3);
+}
+
+TEST(People, DeadGangstersDropTheirGunsBesideThemAndDeadUnarmedCiviliansNothing) {
+    City city;
+    ASSERT_NE(city.hero, nullptr);
+    const Engine::Vec3 heroAt = city.hero->GetTransform().Position();
+    auto gunLoads = [&] { return city.world.FindGameObjectsWithTag(App::Tags::GunLoad).size(); };
+    const size_t before = gunLoads();
+    // Unarmed civilians first: nothing at all.
+    std::vector<Engine::GameObject*> civilians;
+    for (int i = 0; i < 4; ++i)
+        if (Engine::GameObject* c = Content::Scenes::PlacePerson(city.world, "Characters/Civilian",
+                                                                 heroAt + Engine::Vec3(-6.0f - 2.0f * i, 0.0f, 0.0f)))
+            civilians.push_back(c);
+    ASSERT_EQ(civilians.size(), 4u);
+    for (Engine::GameObject* c : civilians) c->GetComponent<App::Util::Health>()->Kill();
+    city.Run(2);
+    EXPECT_EQ(gunLoads(), before);
+    // Gangsters, reset as a pool hands them out (each draws one of his guns); two in five of them leave it.
+    int armed = 0, dropped = 0;
+    constexpr int Gangsters = 10;
+    for (int i = 0; i < Gangsters; ++i) {
+        Engine::GameObject* g = city.world.Instantiate("Characters/Gangster");
+        ASSERT_NE(g, nullptr);
+        g->GetComponent<App::Spawn::Resetor>()->ResetStates();
+        Content::Scenes::StartWalking(*g, heroAt + Engine::Vec3(6.0f + 2.0f * i, 0.0f, 0.0f), 0.0f);
+        const auto* t = g->GetComponentInChildren<App::AI::AITransitions>(true);
+        armed += t->shotAIModule->gunType != App::GunType::Unknown ? 1 : 0;
+        const size_t n = gunLoads();
+        g->GetComponent<App::Util::Health>()->Kill();
+        if (gunLoads() > n) {
+            ++dropped;
+            // 0.4 m along the world's -x axis of where he fell.
+            Engine::GameObject* load = city.world.FindGameObjectsWithTag(App::Tags::GunLoad).back();
+            const Engine::Vec3 d = load->GetTransform().Position() - g->GetTransform().Position();
+            EXPECT_NEAR(d.x, -0.4f, 0.05f);
+            EXPECT_NEAR(d.z, 0.0f, 0.05f);
+        }
+    }
+    EXPECT_EQ(armed, Gangsters) << "every gangster carries a gun";
+    EXPECT_GT(dropped, 0);
+    EXPECT_LT(dropped, Gangsters);
 }
