@@ -92,6 +92,7 @@ TEST(HudLayout, EveryElementIsOnScreenAndClearOfTheTouchControlsShownWithIt) {
             };
             control(Content::Controls::JoystickName);
             control("PauseButton");
+            control("Treasure");  // the reward chest beside the minimap, while it is there
             for (const Content::Controls::ButtonLayout& b : Content::Controls::ActionButtons()) control(b.name);
 
             std::vector<std::pair<std::string, Box>> hud;
