@@ -11,10 +11,16 @@ void ProcentaSlider::OnCreate() {
 }
 
 void ProcentaSlider::SetSliderValue(float sliderValue) {
+    shown = sliderValue;
     if (Engine::Label* l = textComponent.Get()) l->SetText(App::GUI::PercentText(multipleCoof, sliderValue));
 }
 
 void ProcentaSlider::Bind(Engine::Slider& slider) {
+    boundSlider.Set(&slider);
     bound = slider.ValueChanged.Connect([this](float value) { SetSliderValue(value); });
     SetSliderValue(slider.Value());
+}
+
+void ProcentaSlider::OnFrame() {
+    if (const Engine::Slider* s = boundSlider.Get(); s && s->Value() != shown) SetSliderValue(s->Value());
 }

@@ -20,10 +20,14 @@ public:
     void OnCreate() override;
     // Bound to the slider's change.
     void SetSliderValue(float sliderValue);
-    // Follows a slider's changes from now on (and shows its value now).
+    // Follows a slider from now on: its changes, and values set on it without notice (the options set
+    // their sliders from the stored volumes that way), checked each frame while the label shows.
     void Bind(Engine::Slider& slider);
+    void OnFrame() override;
     void OnDestroy() override { bound.Disconnect(); }
 
 private:
+    Engine::Handle<Engine::Slider> boundSlider;
     Engine::Connection bound;
+    float shown = -1.0f;
 };

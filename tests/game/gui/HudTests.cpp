@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/FloatingText.h"
 #include "engine/ui/Graphics.h"
+#include "engine/ui/Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,17 @@ TEST(HudFormat, PercentRoundsHalvesToEven) {
     percent.multipleCoof = 1;
     percent.SetSliderValue(0.5f);
     EXPECT_EQ(label.text, "0 %");
+
+    // Bound to a slider: its changes, and a value set on it without notice, show by the next frame.
+    percent.multipleCoof = 100;
+    auto& slider = world.CreateObject("Volume").AddComponent<Slider>();
+    percent.Bind(slider);
+    EXPECT_EQ(label.text, "0 %");
+    slider.SetValue(0.35f);
+    EXPECT_EQ(label.text, "35 %");
+    slider.SetValueWithoutNotify(1.0f);
+    world.Tick(Frame);
+    EXPECT_EQ(label.text, "100 %");
 }
 
 namespace {
