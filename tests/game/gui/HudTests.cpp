@@ -9,13 +9,18 @@
 #include "game/gui/ProcentaSlider.h"
 #include "game/gui/ZoomMapButton.h"
 
+#include "game/core/Health.h"
+#include "game/core/PlayerModel.h"
+#include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
 #include "game/economy/ConfigContainer.h"
 #include "game/economy/GameConfigAsset.h"
 #include "game/economy/PlayerSaveEntity.h"
 #include "game/economy/SaveEntities.h"
+#include "game/player/ItemsCollector.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -396,4 +401,40 @@ TEST(ZoomMapButton, ZoomsAtItsRateAndStopsAtTheLimits) {
     out.OnPointerUp({});
     EXPECT_FALSE(out.ButtonOn);
     EXPECT_FALSE(MoveMap::zoomOn);
+}
+
+TEST(CommonHud, PickUpsOfTheCurrentHeroOnlyAfterASwitch) {
+    LogCapture log;  // bare heroes lack most of the model's parts
+    App::Tags::DefineAll();
+    World world;
+    auto makeHero = [&](const char* name) {
+        GameObject& hero = world.CreateObject(name);
+        hero.AddComponent<App::Util::Health>();
+        return &hero.AddComponent<App::Player::ItemsCollector>();
+    };
+    App::Player::ItemsCollector* first = makeHero("First");
+    first->Owner().SetTag(App::Tags::Player);
+    // A HUD made after the hero attaches to his collector.
+    GameObject& messages = world.CreateObject("Messages2");
+    auto& floating = messages.AddComponent<FloatingText>();
+    messages.AddComponent<CommonHud>().hudText = &floating;
+    world.Tick(Frame);
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : floating.Messages()) out.push_back(m.text);
+        return out;
+    };
+    first->OnCollectHealBox.Invoke(150.0f);
+    first->OnCollectArmor.Invoke();
+    ASSERT_EQ(texts(), (std::vector<std::string>{"+150 health", "+ armor"}));
+    EXPECT_EQ(floating.Messages().front().color, HudGreen);
+
+    // The character is switched: the previous hero's pick-ups no longer show, the new one's do.
+    App::Player::ItemsCollector* second = makeHero("Second");
+    world.Tick(Frame);
+    App::ServiceLocator::GetPlayerModel()->SetPlayer(&second->Owner());
+    first->OnCollectArmor.Invoke();
+    EXPECT_EQ(texts().size(), 2u);
+    second->OnCollectHealBox.Invoke(37.6f);
+    EXPECT_EQ(texts().back(), "+38 health");
 }
