@@ -272,7 +272,7 @@ void AITransitions::OnFrame() {
         now.attacked = memory && memory->AttackedRecently(AggressionMemory);
     }
     now.hasTrack = scan && scan->HasTrackToPlayer();
-    now.heroInVehicle = HeroInVehicle();
+    now.heroInVehicle = now.hasTrack && HeroInVehicle();  // only an aggressive choice (which needs a track) reads it
     FleeAIModule* flee = fleeAIModule.Get();
     FightAIModule* fight = fightAIModule.Get();
     ShotAIModule* shooter = shotAIModule.Get();
