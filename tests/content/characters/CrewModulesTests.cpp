@@ -6,6 +6,7 @@
 
 #include "content/characters/CharacterDef.h"
 #include "content/characters/PersonTemplates.h"
+#include "content/rig/HumanoidRig.h"
 
 #include "game/ai/DeathEnemiesMonitor.h"
 #include "game/ai/NavmeshWalker.h"
@@ -127,6 +128,14 @@ TEST(RescuerAIModule, KneelsAtTheBodyRevivesItWithHalfHealthAfterTwoAndAHalfSeco
     EXPECT_LE(distance, 0.8f);
     EXPECT_GT(distance, 0.6f) << "kneels as soon as he is within 0.8 m";
 
+    y.RunUntil([&] { return y.Now() - knelt >= 1.0f; }, 3.0f);
+    Engine::GameObject& rescuerRoot = *rescuer.Owner().Parent();
+    EXPECT_EQ(rescuerRoot.GetComponentInChildren<Engine::Animator>()->GetCurrentAnimatorStateInfo(0).fullPathHash,
+              Engine::AnimatorHash("Base Layer.Rescue"));
+    const float hips =
+        rescuerRoot.GetComponent<Content::HumanoidRig>()->Bone(Engine::HumanBone::Hips)->GetTransform().Position().y -
+        rescuerRoot.GetTransform().Position().y;
+    EXPECT_LT(hips, 0.65f) << "down on one knee";
     y.RunUntil([&] { return y.Now() - knelt >= 2.4f; }, 3.0f);
     EXPECT_TRUE(body.Dead()) << "2.4 s: still dead";
     y.RunUntil([&] { return y.Now() - knelt >= 2.6f; }, 1.0f);
@@ -349,6 +358,9 @@ TEST(CrewTemplates, ARescuerOfTheCityOnFootRevivesADeadPedestrian) {
     EXPECT_FLOAT_EQ(body.GetCurrentHealth(), 0.5f);
     auto* rescuer = medic->GetComponentInChildren<RescuerAIModule>();
     EXPECT_TRUE(rescuer->Rescuing());
+    EXPECT_EQ(medic->GetComponentInChildren<Engine::Animator>()->GetCurrentAnimatorStateInfo(0).fullPathHash,
+              Engine::AnimatorHash("Base Layer.Rescue"))
+        << "kneeling";
     ASSERT_TRUE(y.RunUntil([&] { return !rescuer->IsActiveAndEnabled(); }, 4.0f))
         << "stands up and walks about again once nobody else needs him";
     EXPECT_FALSE(Anim(*rescuer).Rescue());
