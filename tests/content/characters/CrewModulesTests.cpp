@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -346,6 +347,9 @@ TEST(CrewTemplates, APolicemanOfTheCityArrestsAWantedHeroStandingAtArmsLength) {
     EXPECT_TRUE(police->IsActiveAndEnabled());
     EXPECT_TRUE(Anim(*police).Arrest());
     EXPECT_TRUE(y.hero->GetComponent<App::Player::RagdollHelper>()->Ragdolled());
+    const Vec3 hips = y.hero->GetComponent<Health>()->GetTargetBone()->GetTransform().Position();
+    const Vec3 kneel = cop->GetTransform().Position();
+    EXPECT_LT(std::hypot(hips.x - kneel.x, hips.z - kneel.z), 1.0f) << "kneels over the hero he knocked down";
 }
 
 TEST(CrewTemplates, ARescuerOfTheCityOnFootRevivesADeadPedestrian) {
