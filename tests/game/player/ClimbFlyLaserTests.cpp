@@ -6,6 +6,7 @@
 #include "game/core/DamageTypes.h"
 #include "game/core/EnergyScript.h"
 #include "game/core/Health.h"
+#include "game/core/HeroNoise.h"
 #include "game/player/LaserEyesController.h"
 #include "game/player/SpeedParticlesManager.h"
 
@@ -349,6 +350,20 @@ TEST(LaserEyesController, GoesOffBelowFivePercentAndComesBackOnlyAtTwenty) {
         w.FrameWith({App::Controls::LaserEyes});
         EXPECT_EQ(w.eyes->Running(), s.fires) << s.energy;
     }
+}
+
+TEST(LaserEyesController, EveryFrameOfFiringIsANoiseOfTheHero) {
+    ModesWorld w;
+    w.Frames(150);
+    EXPECT_FLOAT_EQ(App::HeroNoise::LastNoiseTime(w.world), 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        w.FrameWith({App::Controls::LaserEyes});
+        ASSERT_TRUE(w.eyes->Running());
+        EXPECT_FLOAT_EQ(App::HeroNoise::LastNoiseTime(w.world), w.world.GetTime().GameTime());
+    }
+    const float last = App::HeroNoise::LastNoiseTime(w.world);
+    w.FrameWith({});
+    EXPECT_FLOAT_EQ(App::HeroNoise::LastNoiseTime(w.world), last) << "released: silent";
 }
 
 TEST(LaserEyesController, TheBeamDamagesEachStepByKindAndPushesVehiclesAboutHalfTheTime) {

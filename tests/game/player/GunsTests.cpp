@@ -1,6 +1,7 @@
 // Hit-scan shots, blasts, the gun mode and the inventory, in small hand-built worlds stepped by hand.
 #include "game/core/DamageTypes.h"
 #include "game/core/Health.h"
+#include "game/core/HeroNoise.h"
 #include "game/core/Layers.h"
 #include "game/core/Tags.h"
 #include "game/core/TemplatePool.h"
@@ -418,6 +419,28 @@ TEST(ShotController, ASemiAutomaticGunFiresOncePerPressAnAutomaticOneWhileHeld) 
             EXPECT_EQ(a.shots->shots - before, 1);
         }
     }
+}
+
+TEST(ShotController, EachShotOfTheHerosGunsIsANoiseAPedestriansShotIsNot) {
+    Armed a;
+    a.Own(App::GunType::Pistol, 50, 0);
+    a.inventory->SwitchGun();
+    a.Run(3.0f);
+    ASSERT_TRUE(a.shots->Running());
+    EXPECT_FLOAT_EQ(App::HeroNoise::LastNoiseTime(a.world), 0.0f) << "silent until he fires";
+    a.shots->Control(true, true);
+    a.world.Tick(0.02f);
+    ASSERT_EQ(a.shots->shots, 1);
+    const float shotAt = App::HeroNoise::LastNoiseTime(a.world);
+    EXPECT_NEAR(shotAt, a.world.GetTime().GameTime(), 0.021f);
+    EXPECT_GT(shotAt, 2.9f);
+
+    a.shots->isPlayer = false;  // the same gun in a pedestrian's hands
+    a.Run(1.0f);
+    a.shots->Control(true, true);
+    a.world.Tick(0.02f);
+    EXPECT_EQ(a.shots->shots, 2);
+    EXPECT_FLOAT_EQ(App::HeroNoise::LastNoiseTime(a.world), shotAt);
 }
 
 TEST(CollectableGunLoad, ALoadIsCreditedOnceEvenWhenTwoStepsOfAFrameFindIt) {
