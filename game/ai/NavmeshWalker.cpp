@@ -194,8 +194,16 @@ void NavmeshWalker::UpdateWalk() {
         a->Resume();
         a->speed = factor;
     }
-    SendMove(a->DesiredVelocity());
-    if (a->HasPath() && !a->PathPending() && a->RemainingDistance() <= a->stoppingDistance) Stop();
+    // The agent's heading at the speed's length. The crowd shortens its velocity while it accelerates,
+    // brakes towards the end or squeezes past others and walls; but the body leads on its own gaits, a
+    // vector well short of the walk leaves it standing, and an agent kept at a standing body never gets
+    // ahead again (people froze in place against walls). The walker stops on arrival itself.
+    Engine::Vec3 move = a->DesiredVelocity();
+    const float length = glm::length(move);
+    move = length > MinSteer ? move * (factor / length) : Engine::Vec3(0.0f);
+    SendMove(move);
+    // The crowd holds an agent at its stopping distance, which a float comparison may just miss.
+    if (a->HasPath() && !a->PathPending() && a->RemainingDistance() <= a->stoppingDistance + ArrivalSlack) Stop();
 }
 
 void NavmeshWalker::OnPhysicsStep() {

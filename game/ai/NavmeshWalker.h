@@ -12,6 +12,8 @@
 // he is within 40 m of the hero (hrac, taken from the player model), else 30 / kooficient. A freshly
 // placed walker has measured nothing yet and waits for its 30th frame. An interval or a coefficient of 0
 // or less never freezes a walker: it counts as 1.
+// On the mesh the move vector is the agent's heading at the speed's length (Walk 0.5, Run 1/1.3, RunFast 1):
+// the body keeps its gait while the crowd steers it.
 // Cost per update: one mesh sample (on or off the mesh), one agent query and one locomotion call; the
 // random destination search only when a command asks for one.
 #include "game/ai/AbstractAIScript.h"
@@ -42,6 +44,8 @@ public:
     static constexpr float RePlanDistance = 0.2f;     // m the followed object may drift before a new plan
     static constexpr float NearHero = 40.0f;          // m within which a pedestrian's walker updates every frame
     static constexpr int FarInterval = 30;            // frames between updates beyond NearHero (kooficient 1)
+    static constexpr float ArrivalSlack = 0.05f;      // m beyond the agent's stopping distance that counts as there
+    static constexpr float MinSteer = 0.001f;         // m/s: a slower desired velocity gives no heading
 
     Engine::Handle<Engine::NavMeshAgent> agent;
     Engine::Handle<Player::CharacterControl> characterControl;

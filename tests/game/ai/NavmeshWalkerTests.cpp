@@ -119,6 +119,30 @@ TEST(NavmeshWalker, FreeSteeringFeedsTheSpeedsMoveLengthStraightAtTheGoal) {
     }
 }
 
+TEST(NavmeshWalker, OnTheMeshTheMoveKeepsTheSpeedsLengthAlongTheAgentsHeadingFromTheFirstStep) {
+    struct Case {
+        NavmeshWalkerSpeed speed;
+        float length;
+    } cases[] = {
+        {NavmeshWalkerSpeed::Walk, 0.5f}, {NavmeshWalkerSpeed::Run, 1.0f / 1.3f}, {NavmeshWalkerSpeed::RunFast, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.speed));
+        Yard yard;
+        Person p = yard.AddPerson({0.0f, 0.0f, 0.0f});
+        Engine::GameObject& goal = yard.world.CreateObject("Goal");
+        goal.GetTransform().SetPosition({0.0f, 0.0f, 12.0f});
+        p.walker->FollowTransform(nullptr, &goal, c.speed);
+        yard.Tick();  // the path is found in this frame's navigation update
+        for (int i = 0; i < 3; ++i) {
+            yard.Tick();
+            // The crowd is still accelerating the agent from rest: its velocity is shorter.
+            const Engine::Vec3 m = p.walker->LastMove();
+            EXPECT_NEAR(glm::length(m), c.length, 1e-3f) << "frame " << i;
+            EXPECT_GT(m.z, 0.95f * c.length) << "towards the goal";
+        }
+    }
+}
+
 TEST(NavmeshWalker, FollowKeepsItsGoalUntilTheTargetHasDriftedMoreThanTwentyCentimetres) {
     Yard yard;
     Person p = yard.AddPerson({0.0f, 0.0f, 0.0f});
