@@ -20,6 +20,7 @@
 #include "game/player/drivers/BikeDriver.h"
 #include "game/player/drivers/CarDriver.h"
 #include "game/player/drivers/VehicleHandleSensor.h"
+#include "game/vehicles/VehicleComponents.h"
 
 #include "engine/navigation/NavMeshAgent.h"
 
@@ -368,4 +369,33 @@ TEST(CrewTemplates, ARescuerOfTheCityOnFootRevivesADeadPedestrian) {
     ASSERT_TRUE(y.RunUntil([&] { return !rescuer->IsActiveAndEnabled(); }, 4.0f))
         << "stands up and walks about again once nobody else needs him";
     EXPECT_FALSE(Anim(*rescuer).Rescue());
+}
+
+TEST(PoliceAIModule, GetsBackIntoHisCarOnlyOnceItIsSlowEnoughToOpenAndThen0Point8SecondsLater) {
+    CrewYard y;
+    GameObject* car = y.world.Instantiate("Vehicles/PoliceCar", Vec3(6.0f, 0.0f, 6.0f), Engine::QuatIdentity());
+    ASSERT_NE(car, nullptr);
+    y.Run(1.0f);  // settles on its wheels
+    auto* vc = car->GetComponent<App::Vehicles::VehicleComponents>();
+    auto* carBody = car->GetComponent<Engine::Rigidbody>();
+    GameObject* handle = vc->handleTrigger.Get();
+    PoliceAIModule& police = y.Crew<PoliceAIModule>("Policeman", handle->GetTransform().Position());
+    auto* driver = police.Owner().Parent()->GetComponent<App::Player::CarDriver>();
+    y.Frame();
+    police.myVehicle = vc;
+    police.SetEnabled(true);
+
+    // Rolling at 7 km/h (held in place, so that the handle stays at his hand): he waits at the handle.
+    const Vec3 parked = car->GetTransform().Position();
+    for (int i = 0; i < 100; ++i) {
+        car->GetTransform().SetPosition(parked);
+        carBody->SetVelocity(Vec3(0.0f, 0.0f, 2.0f));
+        y.Frame();
+        ASSERT_FALSE(driver->running) << "frame " << i;
+    }
+    EXPECT_FALSE(police.openDoorsTimer.Running());
+    carBody->SetVelocity(Vec3(0.0f));
+    const float stopped = y.Now();
+    ASSERT_TRUE(y.RunUntil([&] { return driver->running; }, 2.0f));
+    EXPECT_NEAR(y.Now() - stopped, 0.8f, 0.06f) << "0.8 s after the car can be opened";
 }
