@@ -1,6 +1,7 @@
 #include "app/DevConsole.h"
 
 #include "content/scenes/CityPeople.h"
+#include "content/scenes/StreetTraffic.h"
 #include "engine/core/Console.h"
 #include "engine/core/World.h"
 #include "engine/input/InputPlayer.h"
@@ -44,6 +45,7 @@ void RegisterAllCommands() {
     Content::Scenes::RegisterPeopleCommands();
     Kovra::RegisterRewardCommands();
     App::GUI::RegisterHudCommands();
+    Content::Scenes::RegisterTrafficCommands();
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "content/characters/HeroStateDump.h"
 #include "content/characters/HeroTemplate.h"
 #include "content/characters/PersonTemplates.h"
+#include "content/characters/StreetDriverTemplate.h"
 #include "content/characters/TargetDummyTemplate.h"
 #include "content/props/PropTemplates.h"
 #include "content/scenes/CityScene.h"
 #include "content/scenes/HudBuild.h"
 #include "content/scenes/PromptWndTemplate.h"
 #include "content/scenes/ScenePanels.h"
+#include "content/scenes/StreetTraffic.h"
 #include "content/scenes/TestScene.h"
 #include "content/vehicles/CrashTestBlock.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -39,6 +41,7 @@ void RegisterAllContent(Engine::World& world) {
     Characters::RegisterHero(templates);
     Characters::RegisterTargetDummy(templates);
     Characters::RegisterPersonTemplates(templates);
+    Characters::RegisterStreetDriver(templates);
     Weapons::RegisterWeaponTemplates(templates);
     Vehicles::RegisterVehicleTemplates(templates);
     Vehicles::RegisterCrashTestBlock(templates);
@@ -58,6 +61,7 @@ void RegisterAllContent(Engine::World& world) {
     App::AI::RegisterAIStateDump();
     App::AI::RegisterWalkerStateDump();
     App::AI::RegisterCrewStateDump();
+    Scenes::RegisterTrafficStateDump();
 }
 
 }  // namespace Content

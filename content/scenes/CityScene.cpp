@@ -7,6 +7,8 @@
 #include "content/scenes/CityPeople.h"
 #include "content/scenes/CityServices.h"
 #include "content/scenes/ScenePanels.h"
+#include "content/scenes/StreetTraffic.h"
+#include "content/scenes/TrafficGraph.h"
 #include "content/scenes/VirtualTargetPlacement.h"
 
 #include "game/population/PlayerRespawner.h"
@@ -72,6 +74,8 @@ void BuildPlayableCity(Engine::Scene& scene) {
     ParkCars(scene, City::DefaultCity());
     FillCharacterPools(scene);
     AddStartingPeople(scene);  // until the spawners place people
+    BuildTrafficGraph(scene, City::DefaultCity());
+    BuildStreetTraffic(scene);
     Controls::BuildTouchControls(scene);
     BuildCityPanels(scene);
 }

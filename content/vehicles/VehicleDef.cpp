@@ -7,6 +7,7 @@
 #include "game/core/Resetor.h"
 #include "game/core/Tags.h"
 #include "game/economy/VehicleTemplateId.h"
+#include "game/vehicles/AICarControl.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/CarSounds.h"
 #include "game/vehicles/CarStopper.h"
@@ -128,6 +129,12 @@ void BuildCar(Engine::GameObject& root, const VehicleDef& def, float d, float w)
     vc.type = App::Vehicles::VehicleType::Car;
     auto& ai = root.AddComponent<App::Vehicles::AIVehicle>();
     ai.vehicleStatus = VehicleStatus::EmptyOff;  // parked: nobody drives it
+    // The probe rays start just ahead of the bumper at bonnet height, above kerbs and below mirrors, and
+    // see bodies, people and walls; triggers and the ground never.
+    ai.raycastPoint = &Child(root, "RaycastPoint", {0.0f, std::min(0.7f, s.y * 0.5f), s.z * 0.5f + 0.15f});
+    ai.steerSpeed = 3.0f;  // no smoothing: a far car steers only every few frames and must not lag further
+    ai.layerMask = Engine::LayerBit(App::Layers::Default) | Engine::LayerBit(App::Layers::Player) |
+                   Engine::LayerBit(App::Layers::Enemy) | Engine::LayerBit(App::Layers::Climbable);
     vc.aiVehicle = &ai;
     vc.door = &Door(root, "LeftDoor", -1.0f, s, def.color);
     vc.passengerDoor = &Door(root, "RightDoor", 1.0f, s, def.color);
@@ -177,6 +184,7 @@ void BuildCar(Engine::GameObject& root, const VehicleDef& def, float d, float w)
     vc.carSounds = &sounds;
 
     root.AddComponent<App::Vehicles::Car::PlayerCarControl>();
+    root.AddComponent<App::Vehicles::Car::AICarControl>();
     root.AddComponent<App::Vehicles::Car::CarStopper>();
     auto& skid = root.AddComponent<App::Vehicles::Skid::SkidEffectControl>();
     skid.audioSource = &Sound(audio, Engine::PlaceholderClip::Water, true, 0.6f);

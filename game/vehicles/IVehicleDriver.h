@@ -11,6 +11,8 @@ public:
     virtual VehicleType GetVehicleType() const = 0;
     // This character is thrown out of its vehicle by somebody else.
     virtual void HandleKickOutOffVehicle(bool relocateCharacter) = 0;
+    // Start getting out (the street-traffic controller sends a hurt car's driver out this way).
+    virtual void Stop() = 0;
 };
 
 }  // namespace App::Vehicles

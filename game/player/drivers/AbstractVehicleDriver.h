@@ -82,7 +82,7 @@ public:
     virtual bool GetUseVehicleParameter() const = 0;
     virtual void SetUseVehicleParameter(bool useVehicle) = 0;
     virtual void ClearBeforeRun() { eventBugFix.Clear(); }
-    virtual void Stop();
+    void Stop() override;
     void OnCreate() override;
     // The shared end of a cycle: once the use parameter is false and no state of the kind plays any more
     // (an approach cancelled by Stop, a way out that has played), the character leaves the vehicle. The

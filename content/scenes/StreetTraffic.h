@@ -1,0 +1,90 @@
+#pragma once
+// Street traffic in the city until the vehicle spawner takes it over: the "Services/StreetTraffic"
+// object places `count` cars of the catalogue on the road graph at its first frame, each with a
+// pedestrian driver seated directly (status AI), and watches them for the state dump (how long the worst
+// car stood, whether any left the road, signal holds and releases, the longest queue).
+//
+// Everything about where street cars appear lives here, so a spawner can replace it as one piece.
+#include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Object.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Scene;
+class World;
+}  // namespace Engine
+
+namespace App::Vehicles {
+class AIVehicle;
+class Node;
+}  // namespace App::Vehicles
+
+namespace Content::City {
+struct CityLayout;
+}
+
+namespace Content::Scenes {
+
+// Cars that drive the streets (no emergency vehicles), in the order the placement cycles through them.
+extern const char* const StreetCarTemplates[];
+extern const size_t StreetCarTemplateCount;
+
+class StreetTraffic : public Engine::Component {
+public:
+    int count = 18;                // cars placed at the first frame
+    float minSpacing = 20.0f;      // metres between placed cars
+    float clearOfVehicles = 12.0f; // metres from any vehicle already standing there
+    float laneOffset = 3.5f;       // metres right of the path line where a car starts
+
+    struct Watched {
+        Engine::Handle<App::Vehicles::AIVehicle> ai;
+        Engine::Vec3 lastPosition{0.0f};
+        float driven = 0.0f;  // metres
+        bool offRoad = false;
+        bool held = false;  // a signal holds it (episode running)
+        Engine::Vec3 heldAt{0.0f};
+    };
+    std::vector<Watched> cars;
+
+    // Watch statistics since the scene loaded.
+    float maxStuck = 0.0f;        // seconds, the longest any AI car stood within 2 m of one spot
+    float worstOffRoad = 0.0f;    // metres beyond the kerb, the worst seen
+    int offRoadCars = 0;          // cars that were ever beyond the kerb
+    int signalHolds = 0;          // times a signal began holding a car
+    int signalReleases = 0;       // holds that ended with the car driving on (10 m from where it stood)
+    int maxQueue = 0;             // most cars standing behind one held car at once
+
+    void OnStart() override;
+    void OnFrame() override;
+
+    // Places up to n cars on free spots of the graph; returns how many. Spots nearer than `near` metres to
+    // `around` come first when `around` is given.
+    int PlaceCars(int n, const Engine::Vec3* around = nullptr);
+    // One AI car of `templatePath` at a traffic point, `laneOffset` right of the path, facing towards the
+    // next point (or the previous one), with a seated driver; none when the template or the point is bad.
+    Engine::GameObject* SpawnCar(const std::string& templatePath, App::Vehicles::Node& node, bool towardsNext,
+                                 const std::string& name);
+
+    // Metres beyond the nearest kerb (0 on the carriageway or in a junction box).
+    float OffRoadDistance(const Engine::Vec3& position) const;
+
+private:
+    void Watch();
+    const City::CityLayout* layout = nullptr;
+    int spawned = 0;
+    int frameCounter = 0;
+};
+
+// Adds the "Services/StreetTraffic" object (after the city and its graph were built).
+void BuildStreetTraffic(Engine::Scene& scene, int count = 18);
+
+// "traffic spawn [N]", "traffic car TEMPLATE PATH POINT next|previous [NAME]", "traffic debug on|off".
+void RegisterTrafficCommands();
+// "objects/<vehicle>/{node,brake,stuck,...}", "signals/<junction>/{phase,entrances}" and "traffic/...".
+void RegisterTrafficStateDump();
+
+}  // namespace Content::Scenes
