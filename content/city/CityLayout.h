@@ -15,7 +15,7 @@
 namespace Content::City {
 
 // Bumped whenever the generator's output for a given seed changes (keys the baked navmesh).
-inline constexpr uint32_t GeneratorVersion = 4;
+inline constexpr uint32_t GeneratorVersion = 5;
 inline constexpr uint64_t DefaultCitySeed = 20260223;
 
 // Physics layers and navigation areas the city uses.

@@ -218,7 +218,9 @@ void StreetPlanner::Plan(CityLayout& c, Engine::Random& random) const {
             node.position = line.PointAt(s);
             node.position.y = nodeHeight;
             node.path = pathId;
-            node.widthDistance = hw - 1.5f;
+            // Street cars keep 3 m right of the centre line up to this: the right-hand lane's middle, clear of
+            // cars parked at the kerb.
+            node.widthDistance = hw - 2.9f;
             node.twoWay = true;
             node.onCurve = InCurve(d, s);
             node.name = fmt::format("Node {}", q);

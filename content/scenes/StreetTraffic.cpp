@@ -167,6 +167,7 @@ void StreetTraffic::Watch() {
         w.driven += FlatDistance(p, w.lastPosition);
         w.lastPosition = p;
         maxStuck = std::max(maxStuck, ai->stuckTime);
+        if (ai->stuckTime > 30.0f && ai->stuckTime - dt <= 30.0f) Engine::Log::Warning("DEBUGSTUCK {} at {:.1f},{:.1f} node {} lane {:.1f} steer {:.2f} ta {:.1f} rs {:.1f} rear {} wait {:.1f} stop {:.1f} hit {} brake {} {}{} {}{} accel {:.3f} t={:.1f}", ai->Owner().Name(), p.x, p.z, ConnectorName(ai->nextNodeConnector.Get()), ai->widthDistance, ai->AISteer, ai->targetAngle, ai->raycastSteer, ai->RearGear, ai->waitingTime, ai->stopTimer, ai->hitting, ai->AIBrake, ai->breakReservations[0], ai->breakReservations[1], ai->slowDownReservations[0], ai->slowDownReservations[1], ai->AIAccel, GetTime().GameTime());
         if (ai->trafficStop && !w.held) {
             w.held = true;
             w.heldAt = p;
@@ -182,6 +183,7 @@ void StreetTraffic::Watch() {
             if (off > 1.0f && !w.offRoad) {
                 w.offRoad = true;
                 ++offRoadCars;
+                Engine::Log::Warning("DEBUGOFF {} at {:.1f},{:.1f} node {} lane {:.1f} steer {:.2f} ta {:.1f} rs {:.1f} rear {} t={:.1f}", ai->Owner().Name(), p.x, p.z, ConnectorName(ai->nextNodeConnector.Get()), ai->widthDistance, ai->AISteer, ai->targetAngle, ai->raycastSteer, ai->RearGear, GetTime().GameTime());
             }
         }
     }

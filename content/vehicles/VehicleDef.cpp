@@ -129,12 +129,17 @@ void BuildCar(Engine::GameObject& root, const VehicleDef& def, float d, float w)
     vc.type = App::Vehicles::VehicleType::Car;
     auto& ai = root.AddComponent<App::Vehicles::AIVehicle>();
     ai.vehicleStatus = VehicleStatus::EmptyOff;  // parked: nobody drives it
-    // The probe rays start just ahead of the bumper at bonnet height, above kerbs and below mirrors, and
-    // see bodies, people and walls; triggers and the ground never.
-    ai.raycastPoint = &Child(root, "RaycastPoint", {0.0f, std::min(0.7f, s.y * 0.5f), s.z * 0.5f + 0.15f});
+    // The probe rays start just inside the nose at bonnet height, above the kerbs (a ray does not report the
+    // collider it starts in, so the car never sees itself, yet sees a car its bumper touches), and see
+    // bodies, people and walls; triggers, the ground and the street furniture never.
+    ai.raycastPoint = &Child(root, "RaycastPoint", {0.0f, std::min(0.7f, s.y * 0.5f), s.z * 0.5f - 0.3f});
     ai.steerSpeed = 3.0f;  // no smoothing: a far car steers only every few frames and must not lag further
+    // A junction's exit is chosen this near its centre: a right turn from the right-hand lane then clears
+    // the corner's kerb at the city's 13 m roads.
+    ai.nextNodeDistance = 6.0f;
     ai.layerMask = Engine::LayerBit(App::Layers::Default) | Engine::LayerBit(App::Layers::Player) |
                    Engine::LayerBit(App::Layers::Enemy) | Engine::LayerBit(App::Layers::Climbable);
+    ai.wallMask = Engine::LayerBit(App::Layers::Climbable);  // buildings and garage walls; not kerbside props
     vc.aiVehicle = &ai;
     vc.door = &Door(root, "LeftDoor", -1.0f, s, def.color);
     vc.passengerDoor = &Door(root, "RightDoor", 1.0f, s, def.color);

@@ -62,6 +62,14 @@ constexpr ProbeRay ProbeRays[5] = {
 
 }  // namespace
 
+bool AIVehicle::Obstacle(const Engine::RaycastHit& hit) const {
+    // Bodies (vehicles, people, the hero) and walls; fixed street furniture at the kerb is not something
+    // to steer around or queue behind.
+    if (!hit.collider) return false;
+    if (hit.rigidbody || hit.collider->AttachedRigidbody()) return true;
+    return (wallMask & Engine::LayerBit(hit.collider->Owner().Layer())) != 0;
+}
+
 void AIVehicle::OnStart() {
     const int quality = Engine::PreferenceStore::Instance().GetInt("Quality", 0);
     kooficient = std::clamp(2 * quality, 0, 30);
@@ -97,7 +105,15 @@ void AIVehicle::OnFrame() {
     // game time since the last run, so a far vehicle honks, waits and reverses on the same clock as a
     // near one (only more coarsely). At most a second per run.
     sinceLastRun += dt;
-    if (frames % omezeni != 0) return;
+    if (frames % omezeni != 0) {
+        // Between throttled runs only the aim and the steering follow the vehicle's own motion (a few
+        // float operations), so a far car holds its lane instead of steering blind for half a second.
+        if (AIActive) {
+            Aim();
+            Steer();
+        }
+        return;
+    }
     const float step = std::min(sinceLastRun, MaxRunStep);
     sinceLastRun = 0.0f;
     if (AIActive) FrameOptimalUpdate(step);
@@ -148,6 +164,7 @@ void AIVehicle::ProbeSweep() {
             if (!physics->Raycast(origin + right * r.originOffset, direction, hit, r.forward * rayCastLentgh,
                                   layerMask, Engine::QueryTriggers::Ignore))
                 continue;
+            if (!Obstacle(hit)) continue;
             hitting = true;
             const float d = hit.distance;
             switch (r.kind) {
@@ -223,15 +240,24 @@ void AIVehicle::FrameOptimalUpdate(float dt) {
     raycastSteer =
         SmoothToward(raycastSteer, (RightHitDistance + LeftHitDistance) * 50.0f, std::min(1.0f, dt * 5.0f));
     // 7. Steering; inverted while reversing.
-    const float steerFactor = std::min(1.0f, steerSpeed / 3.0f);
-    if (stopTimer != 0.0f) AISteer = SmoothToward(AISteer, -targetAngle / 40.0f, steerFactor);
-    else AISteer = SmoothToward(AISteer, targetAngle / 60.0f, steerFactor);
+    Steer();
     // 8. Route step.
     if (aiControlTimer.Done()) {
         aiControlTimer.Run(RouteInterval);
         AIControl();
     }
-    // 9. Aim widthDistance metres right of the path line.
+    // 9. Aim.
+    Aim();
+}
+
+void AIVehicle::Steer() {
+    const float steerFactor = std::min(1.0f, steerSpeed / 3.0f);
+    if (stopTimer != 0.0f) AISteer = SmoothToward(AISteer, -targetAngle / 40.0f, steerFactor);
+    else AISteer = SmoothToward(AISteer, targetAngle / 60.0f, steerFactor);
+}
+
+void AIVehicle::Aim() {
+    // widthDistance metres right of the path line, as seen from the vehicle.
     const Engine::GameObject* target = targetTransform.Get();
     if (!target)
         if (const NodeConnector* next = nextNodeConnector.Get()) target = &next->Owner();
@@ -239,7 +265,26 @@ void AIVehicle::FrameOptimalUpdate(float dt) {
     const Engine::Vec3 local =
         GetTransform().InverseTransformDirection(target->GetTransform().Position() - GetTransform().Position());
     const float angle = std::atan2(local.x + widthDistance, local.z) * 57.2957795f;
-    targetAngle = std::clamp(raycastSteer + angle, -MaxTargetAngle, MaxTargetAngle);
+    targetAngle = std::clamp(AvoidanceWithinRoad() + angle, -MaxTargetAngle, MaxTargetAngle);
+}
+
+float AIVehicle::AvoidanceWithinRoad() const {
+    // Steering away never takes the vehicle past its road's edge: on a path between two points, once it is
+    // more than the lane range plus a metre off the path line, avoidance towards that side is dropped (it
+    // stops, honks and backs up instead, or the rays on the other side win).
+    if (raycastSteer == 0.0f || targetTransform) return raycastSteer;
+    const NodeConnector* next = nextNodeConnector.Get();
+    const NodeConnector* from = currentNodeConnector.Get();
+    if (from == next) from = lastNodeConnector.Get();
+    if (!next || !from || !next->node || !from->node) return raycastSteer;
+    const Engine::Vec3 a = from->GetTransform().Position(), b = next->GetTransform().Position();
+    const Engine::Vec3 along = Engine::SafeNormalize(Engine::Vec3(b.x - a.x, 0.0f, b.z - a.z));
+    const Engine::Vec3 right(along.z, 0.0f, -along.x);
+    const float lateral = glm::dot(GetTransform().Position() - a, right);
+    const float limit = next->node->widthDistance + 1.0f;
+    if (raycastSteer > 0.0f && lateral > limit) return 0.0f;
+    if (raycastSteer < 0.0f && lateral < -limit) return 0.0f;
+    return raycastSteer;
 }
 
 void AIVehicle::AIControl() {

@@ -12,7 +12,8 @@
 // else every 30 / kooficient frames (kooficient = 2 x the "Quality" preference: 15 frames at quality 1,
 // 7 at quality 2; at quality 0 it stays at 30 until the vehicle first comes near). Probe rays at most every
 // 0.3 s, the route step every 0.25 s. A run advances the brain by the game time since the previous run
-// (at most MaxRunStep), so a far vehicle's waits and ramps last as long as a near one's.
+// (at most MaxRunStep), so a far vehicle's waits and ramps last as long as a near one's; on the frames in
+// between, a far vehicle only re-aims and steers (a few float operations), so it keeps its lane.
 // Cost: a run without probes is a few dozen float operations; a probe sweep is five ray casts.
 //
 // vehicleSpeed is read by the side rays' slow-down but no controller writes it: with its default of 0
@@ -31,6 +32,7 @@
 namespace Engine {
 class AudioSource;
 class GameObject;
+struct RaycastHit;
 }  // namespace Engine
 
 namespace App::Vehicles {
@@ -56,6 +58,9 @@ public:
     float rayCastAngle = 1.0f;       // lateral multiplier of the side rays
     Engine::Handle<Engine::GameObject> raycastPoint;  // at the nose: origin of the rays; the vehicle when none
     uint32_t layerMask = 0xffffffffu;                 // physics layers the rays hit (triggers never)
+    // Of those, the layers whose fixed colliders count as obstacles (walls); other fixed colliders (street
+    // furniture) are passed by. Bodies always count.
+    uint32_t wallMask = 0xffffffffu;
     bool trafficStop = false;                         // held by a signal now
     bool AIActive = true;
     Engine::Handle<NodeConnector> currentNodeConnector, lastNodeConnector, nextNodeConnector;
@@ -113,6 +118,10 @@ public:
 
 private:
     void ProbeSweep();
+    void Aim();    // step 9: targetAngle
+    void Steer();  // step 7: AISteer from targetAngle
+    float AvoidanceWithinRoad() const;  // raycastSteer, or 0 where it would steer off the road
+    bool Obstacle(const Engine::RaycastHit& hit) const;
     void BackUp(float minWait, float maxWait);
     Engine::Vec3 RayOrigin() const;
     Engine::Handle<Engine::GameObject> targetTransform;
