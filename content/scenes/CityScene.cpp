@@ -28,7 +28,8 @@ namespace Content::Scenes {
 
 void ParkCars(Engine::Scene& scene, const City::CityLayout& city) {
     // The catalogue's cars in turn, parked at the right-hand kerb of every other street, a third of the
-    // way along it, facing along the street, clear of the lane street traffic keeps to. The first one stands at the hero's start.
+    // way along it, facing along the street, clear of the lane street traffic keeps to. The first one stands at the
+    // hero's start.
     static const char* const templates[] = {"Vehicles/Sedan",     "Vehicles/Taxi",      "Vehicles/SportsCar",
                                             "Vehicles/PoliceCar", "Vehicles/Ambulance", "Vehicles/Hatchback",
                                             "Vehicles/Sedan",     "Vehicles/FireTruck", "Vehicles/Taxi",

@@ -39,8 +39,8 @@ using App::Vehicles::Node;
 using App::Vehicles::NodeConnector;
 using Engine::Vec3;
 
-const char* const StreetCarTemplates[] = {"Vehicles/Sedan", "Vehicles/Hatchback", "Vehicles/Taxi",
-                                          "Vehicles/Pickup", "Vehicles/Sedan",     "Vehicles/Van",
+const char* const StreetCarTemplates[] = {"Vehicles/Sedan",    "Vehicles/Hatchback", "Vehicles/Taxi",
+                                          "Vehicles/Pickup",   "Vehicles/Sedan",     "Vehicles/Van",
                                           "Vehicles/SportsCar"};
 const size_t StreetCarTemplateCount = sizeof(StreetCarTemplates) / sizeof(StreetCarTemplates[0]);
 
@@ -69,16 +69,31 @@ void StreetTraffic::OnStart() {
     if (count > 0) PlaceCars(count);
 }
 
-Engine::GameObject* StreetTraffic::SpawnCar(const std::string& templatePath, Node& node, bool towardsNext,
-                                            const std::string& name) {
-    NodeConnector* here = node.Owner().GetComponent<NodeConnector>();
-    NodeConnector* next = (towardsNext ? node.nextNodeConnector : node.previousNodeConnector).Get();
-    if (!here || !next) return nullptr;
+bool StreetTraffic::Spot(Node& node, bool towardsNext, Vec3& at, Engine::Quat& facing) const {
+    const NodeConnector* next = (towardsNext ? node.nextNodeConnector : node.previousNodeConnector).Get();
+    if (!next || !node.Owner().GetComponent<NodeConnector>()) return false;
     const Vec3 p = node.GetTransform().Position(), q = next->GetTransform().Position();
     const Vec3 along = Engine::SafeNormalize(Vec3(q.x - p.x, 0.0f, q.z - p.z), Engine::WorldForward());
     const Vec3 right(along.z, 0.0f, -along.x);
-    const Vec3 at = Vec3(p.x, 0.0f, p.z) + right * laneOffset;
-    const Engine::Quat facing = Engine::LookRotation(along);
+    at = Vec3(p.x, 0.0f, p.z) + right * laneOffset;
+    facing = Engine::LookRotation(along);
+    return true;
+}
+
+void StreetTraffic::SetRoute(AIVehicle& ai, Node& node, bool towardsNext) {
+    ai.currentNodeConnector = node.Owner().GetComponent<NodeConnector>();
+    ai.lastNodeConnector = nullptr;
+    ai.nextNodeConnector = (towardsNext ? node.nextNodeConnector : node.previousNodeConnector).Get();
+    ai.wayMove = towardsNext ? App::Vehicles::WayMove::Right : App::Vehicles::WayMove::Left;
+    ai.myStatus = towardsNext ? App::Vehicles::NodeStatePreviousPoint : App::Vehicles::NodeStateNextPoint;
+    ai.waysActive = false;
+}
+
+Engine::GameObject* StreetTraffic::SpawnCar(const std::string& templatePath, Node& node, bool towardsNext,
+                                            const std::string& name) {
+    Vec3 at;
+    Engine::Quat facing;
+    if (!Spot(node, towardsNext, at, facing)) return nullptr;
     Engine::World& world = GetWorld();
     Engine::GameObject* car = world.Instantiate(templatePath, at, facing);
     if (!car) return nullptr;
@@ -89,10 +104,7 @@ Engine::GameObject* StreetTraffic::SpawnCar(const std::string& templatePath, Nod
         Engine::Log::Warning("Traffic: '{}' is not a street car; left parked.", templatePath);
         return car;
     }
-    ai->currentNodeConnector = here;
-    ai->nextNodeConnector = next;
-    ai->wayMove = towardsNext ? App::Vehicles::WayMove::Right : App::Vehicles::WayMove::Left;
-    ai->myStatus = towardsNext ? App::Vehicles::NodeStatePreviousPoint : App::Vehicles::NodeStateNextPoint;
+    SetRoute(*ai, node, towardsNext);
     if (Engine::GameObject* person = world.Instantiate(Characters::StreetDriverTemplatePath, at, facing)) {
         person->SetName(name + " Driver");
         if (auto* driver = person->GetComponent<App::Player::CarDriver>()) driver->RunDirectlySitting(vc);
@@ -105,9 +117,10 @@ Engine::GameObject* StreetTraffic::SpawnCar(const std::string& templatePath, Nod
     return car;
 }
 
-int StreetTraffic::PlaceCars(int n, const Vec3* around) {
+std::vector<Node*> StreetTraffic::FreeSpots(const Vec3* around) {
+    std::vector<Node*> free;
     auto* service = App::ServiceLocator::Get<App::Vehicles::TrafficNodes>(false);
-    if (!service || n <= 0) return 0;
+    if (!service) return free;
     Engine::World& world = GetWorld();
     Engine::Random& random = GetRandom();
     // Free spots: points inside a path (not a junction's entrance), clear of standing vehicles and of the
@@ -123,24 +136,65 @@ int StreetTraffic::PlaceCars(int n, const Vec3* around) {
                    FlatDistance(b->GetTransform().Position(), *around);
         });
     std::vector<Vec3> taken;
-    for (Engine::GameObject* v : world.FindGameObjectsWithTag(App::Tags::Vehicle)) taken.push_back(v->GetTransform().Position());
-    if (Engine::GameObject* hero = world.FindWithTag(App::Tags::Player)) taken.push_back(hero->GetTransform().Position());
-    int placed = 0;
+    for (Engine::GameObject* v : world.FindGameObjectsWithTag(App::Tags::Vehicle))
+        taken.push_back(v->GetTransform().Position());
+    if (Engine::GameObject* hero = world.FindWithTag(App::Tags::Player))
+        taken.push_back(hero->GetTransform().Position());
     for (Node* node : candidates) {
-        if (placed >= n) break;
         const Vec3 p = node->GetTransform().Position();
         const bool clear = std::none_of(taken.begin(), taken.end(), [&](const Vec3& t) {
             return FlatDistance(t, p) < std::max(minSpacing, clearOfVehicles);
         });
         if (!clear) continue;
+        free.push_back(node);
+        taken.push_back(p);
+    }
+    return free;
+}
+
+int StreetTraffic::PlaceCars(int n, const Vec3* around) {
+    if (n <= 0) return 0;
+    Engine::Random& random = GetRandom();
+    int placed = 0;
+    for (Node* node : FreeSpots(around)) {
+        if (placed >= n) break;
         const bool towardsNext = random.Range(0, 2) == 0;
         const char* path = StreetCarTemplates[static_cast<size_t>(spawned) % StreetCarTemplateCount];
         if (!SpawnCar(path, *node, towardsNext, fmt::format("TrafficCar {}", spawned + 1))) continue;
         ++spawned;
         ++placed;
-        taken.push_back(p);
     }
     return placed;
+}
+
+bool StreetTraffic::Recycle(Watched& w) {
+    AIVehicle* ai = w.ai.Get();
+    if (!ai) return false;
+    // Nearest free spot to nothing in particular: the random order of the free spots, far from the hero.
+    Engine::GameObject* hero = GetWorld().FindWithTag(App::Tags::Player);
+    for (Node* node : FreeSpots(nullptr)) {
+        const bool towardsNext = GetRandom().Range(0, 2) == 0;
+        Vec3 at;
+        Engine::Quat facing;
+        if (!Spot(*node, towardsNext, at, facing)) continue;
+        if (hero && FlatDistance(hero->GetTransform().Position(), at) < recycleDistance) continue;
+        ai->GetTransform().SetPositionAndRotation(at, facing);
+        if (auto* rb = ai->Owner().GetComponent<Engine::Rigidbody>()) {
+            rb->SetVelocity(Vec3(0.0f));
+            rb->SetAngularVelocity(Vec3(0.0f));
+            rb->WakeUp();
+        }
+        SetRoute(*ai, *node, towardsNext);
+        ai->RearGear = false;
+        ai->waitingTime = 0.0f;
+        ai->stopTimer = 0.0f;
+        ai->stuckTime = 0.0f;
+        w.lastPosition = at;
+        w.held = false;
+        ++recycled;
+        return true;
+    }
+    return false;
 }
 
 float StreetTraffic::OffRoadDistance(const Vec3& position) const {
@@ -151,7 +205,8 @@ float StreetTraffic::OffRoadDistance(const Vec3& position) const {
     float nearest = 1e9f;
     for (const City::Street& s : layout->streets)
         for (size_t k = 1; k < s.centreLine.size(); ++k)
-            nearest = std::min(nearest, SegmentDistance(position, s.centreLine[k - 1], s.centreLine[k]) - s.width * 0.5f);
+            nearest =
+                std::min(nearest, SegmentDistance(position, s.centreLine[k - 1], s.centreLine[k]) - s.width * 0.5f);
     return std::max(0.0f, nearest);
 }
 
@@ -167,7 +222,13 @@ void StreetTraffic::Watch() {
         w.driven += FlatDistance(p, w.lastPosition);
         w.lastPosition = p;
         maxStuck = std::max(maxStuck, ai->stuckTime);
-        if (ai->stuckTime > 30.0f && ai->stuckTime - dt <= 30.0f) Engine::Log::Warning("DEBUGSTUCK {} at {:.1f},{:.1f} node {} lane {:.1f} steer {:.2f} ta {:.1f} rs {:.1f} rear {} wait {:.1f} stop {:.1f} hit {} brake {} {}{} {}{} accel {:.3f} t={:.1f}", ai->Owner().Name(), p.x, p.z, ConnectorName(ai->nextNodeConnector.Get()), ai->widthDistance, ai->AISteer, ai->targetAngle, ai->raycastSteer, ai->RearGear, ai->waitingTime, ai->stopTimer, ai->hitting, ai->AIBrake, ai->breakReservations[0], ai->breakReservations[1], ai->slowDownReservations[0], ai->slowDownReservations[1], ai->AIAccel, GetTime().GameTime());
+        if (ai->stuckTime > recycleAfter && !ai->trafficStop && check) {
+            Engine::GameObject* hero = GetWorld().FindWithTag(App::Tags::Player);
+            if (!hero || FlatDistance(hero->GetTransform().Position(), p) > heroBlockDistance) {
+                Recycle(w);
+                continue;
+            }
+        }
         if (ai->trafficStop && !w.held) {
             w.held = true;
             w.heldAt = p;
@@ -183,7 +244,6 @@ void StreetTraffic::Watch() {
             if (off > 1.0f && !w.offRoad) {
                 w.offRoad = true;
                 ++offRoadCars;
-                Engine::Log::Warning("DEBUGOFF {} at {:.1f},{:.1f} node {} lane {:.1f} steer {:.2f} ta {:.1f} rs {:.1f} rear {} t={:.1f}", ai->Owner().Name(), p.x, p.z, ConnectorName(ai->nextNodeConnector.Get()), ai->widthDistance, ai->AISteer, ai->targetAngle, ai->raycastSteer, ai->RearGear, GetTime().GameTime());
             }
         }
     }
@@ -215,43 +275,44 @@ void BuildStreetTraffic(Engine::Scene& scene, int count) {
 }
 
 void RegisterTrafficCommands() {
-    Engine::Console::Register(
-        {"traffic spawn", "[N]", "places N more street cars with drivers (default 1), nearest the hero first",
-         [](Engine::ConsoleCall& c) {
-             int n = 1;
-             if (c.Has(0) && !c.Int(0, "N", n)) return false;
-             if (n < 1 || n > 100) return c.Fail("N must be 1..100");
-             auto* traffic = App::ServiceLocator::Get<StreetTraffic>(false);
-             if (!traffic) return c.Fail("there is no street traffic in this scene");
-             Engine::GameObject* hero = c.world.FindWithTag(App::Tags::Player);
-             const Vec3 around = hero ? hero->GetTransform().Position() : Vec3(0.0f);
-             const int placed = traffic->PlaceCars(n, &around);
-             c.Print(fmt::format("{} street cars placed", placed));
-             return placed > 0 ? true : c.Fail("no free spot on the road graph");
-         }});
-    Engine::Console::Register(
-        {"traffic car", "TEMPLATE PATH POINT next|previous [NAME]",
-         "places one street car with a driver at a traffic point ('Path 3' 'Node 2'), heading to its next or previous point",
-         [](Engine::ConsoleCall& c) {
-             auto* traffic = App::ServiceLocator::Get<StreetTraffic>(false);
-             if (!traffic) return c.Fail("there is no street traffic in this scene");
-             Engine::GameObject* point = FindTrafficPoint(c.world, c.Arg(1), c.Arg(2));
-             Node* node = point ? point->GetComponent<Node>() : nullptr;
-             if (!node) return c.Fail("no traffic point '" + c.Arg(1) + "/" + c.Arg(2) + "'");
-             if (c.Arg(3) != "next" && c.Arg(3) != "previous") return c.Fail("direction must be next or previous");
-             const std::string name = c.Has(4) ? c.Arg(4) : "TrafficCar " + c.Arg(1) + " " + c.Arg(2);
-             if (!traffic->SpawnCar(c.Arg(0), *node, c.Arg(3) == "next", name))
-                 return c.Fail("could not place '" + c.Arg(0) + "' there");
-             c.Print(name + " placed");
-             return true;
-         }});
-    Engine::Console::Register({"traffic debug", "on|off", "shows or hides the road graph's debug view",
+    Engine::Console::Register({"traffic spawn", "[N]",
+                               "places N more street cars with drivers (default 1), nearest the hero first",
                                [](Engine::ConsoleCall& c) {
-                                   if (c.Arg(0) != "on" && c.Arg(0) != "off") return c.Fail("say on or off");
-                                   if (!SetTrafficDebugView(c.world, c.Arg(0) == "on"))
-                                       return c.Fail("there is no road graph in this scene");
+                                   int n = 1;
+                                   if (c.Has(0) && !c.Int(0, "N", n)) return false;
+                                   if (n < 1 || n > 100) return c.Fail("N must be 1..100");
+                                   auto* traffic = App::ServiceLocator::Get<StreetTraffic>(false);
+                                   if (!traffic) return c.Fail("there is no street traffic in this scene");
+                                   Engine::GameObject* hero = c.world.FindWithTag(App::Tags::Player);
+                                   const Vec3 around = hero ? hero->GetTransform().Position() : Vec3(0.0f);
+                                   const int placed = traffic->PlaceCars(n, &around);
+                                   c.Print(fmt::format("{} street cars placed", placed));
+                                   return placed > 0 ? true : c.Fail("no free spot on the road graph");
+                               }});
+    Engine::Console::Register({"traffic car", "TEMPLATE PATH POINT next|previous [NAME]",
+                               "places one street car with a driver at a traffic point ('Path 3' 'Node 2'), heading to "
+                               "its next or previous point",
+                               [](Engine::ConsoleCall& c) {
+                                   auto* traffic = App::ServiceLocator::Get<StreetTraffic>(false);
+                                   if (!traffic) return c.Fail("there is no street traffic in this scene");
+                                   Engine::GameObject* point = FindTrafficPoint(c.world, c.Arg(1), c.Arg(2));
+                                   Node* node = point ? point->GetComponent<Node>() : nullptr;
+                                   if (!node) return c.Fail("no traffic point '" + c.Arg(1) + "/" + c.Arg(2) + "'");
+                                   if (c.Arg(3) != "next" && c.Arg(3) != "previous")
+                                       return c.Fail("direction must be next or previous");
+                                   const std::string name =
+                                       c.Has(4) ? c.Arg(4) : "TrafficCar " + c.Arg(1) + " " + c.Arg(2);
+                                   if (!traffic->SpawnCar(c.Arg(0), *node, c.Arg(3) == "next", name))
+                                       return c.Fail("could not place '" + c.Arg(0) + "' there");
+                                   c.Print(name + " placed");
                                    return true;
                                }});
+    Engine::Console::Register(
+        {"traffic debug", "on|off", "shows or hides the road graph's debug view", [](Engine::ConsoleCall& c) {
+             if (c.Arg(0) != "on" && c.Arg(0) != "off") return c.Fail("say on or off");
+             if (!SetTrafficDebugView(c.world, c.Arg(0) == "on")) return c.Fail("there is no road graph in this scene");
+             return true;
+         }});
 }
 
 void RegisterTrafficStateDump() {
@@ -307,6 +368,7 @@ void RegisterTrafficStateDump() {
         out.Set("traffic/signalHolds", t->signalHolds);
         out.Set("traffic/signalReleases", t->signalReleases);
         out.Set("traffic/maxQueue", t->maxQueue);
+        out.Set("traffic/recycled", t->recycled);
     });
 }
 

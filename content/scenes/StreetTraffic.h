@@ -35,10 +35,16 @@ extern const size_t StreetCarTemplateCount;
 
 class StreetTraffic : public Engine::Component {
 public:
-    int count = 18;                // cars placed at the first frame
-    float minSpacing = 20.0f;      // metres between placed cars
-    float clearOfVehicles = 12.0f; // metres from any vehicle already standing there
-    float laneOffset = 3.5f;       // metres right of the path line where a car starts
+    int count = 18;                 // cars placed at the first frame
+    float minSpacing = 20.0f;       // metres between placed cars
+    float clearOfVehicles = 12.0f;  // metres from any vehicle already standing there
+    float laneOffset = 3.5f;        // metres right of the path line where a car starts
+    // A car that has stood this long (not held by a signal, not blocked by the hero standing at its nose)
+    // is taken off and put back on a free spot of the graph out of the hero's sight, as a spawner
+    // recycles vehicles.
+    float recycleAfter = 20.0f;       // seconds
+    float heroBlockDistance = 15.0f;  // metres: a car this near the hero is his to deal with
+    float recycleDistance = 60.0f;    // metres from the hero where it is put back
 
     struct Watched {
         Engine::Handle<App::Vehicles::AIVehicle> ai;
@@ -51,12 +57,13 @@ public:
     std::vector<Watched> cars;
 
     // Watch statistics since the scene loaded.
-    float maxStuck = 0.0f;        // seconds, the longest any AI car stood within 2 m of one spot
-    float worstOffRoad = 0.0f;    // metres beyond the kerb, the worst seen
-    int offRoadCars = 0;          // cars that were ever beyond the kerb
-    int signalHolds = 0;          // times a signal began holding a car
-    int signalReleases = 0;       // holds that ended with the car driving on (10 m from where it stood)
-    int maxQueue = 0;             // most cars standing behind one held car at once
+    float maxStuck = 0.0f;      // seconds, the longest any AI car stood within 2 m of one spot
+    float worstOffRoad = 0.0f;  // metres beyond the kerb, the worst seen
+    int offRoadCars = 0;        // cars that were ever beyond the kerb
+    int signalHolds = 0;        // times a signal began holding a car
+    int signalReleases = 0;     // holds that ended with the car driving on (10 m from where it stood)
+    int maxQueue = 0;           // most cars standing behind one held car at once
+    int recycled = 0;           // stuck cars put back on the graph
 
     void OnStart() override;
     void OnFrame() override;
@@ -71,9 +78,15 @@ public:
 
     // Metres beyond the nearest kerb (0 on the carriageway or in a junction box).
     float OffRoadDistance(const Engine::Vec3& position) const;
+    // Puts a stuck car back on a free spot far from the hero; false when there is none.
+    bool Recycle(Watched& w);
 
 private:
     void Watch();
+    // Points inside paths clear of vehicles, the hero and each other, in random order (nearest first).
+    std::vector<App::Vehicles::Node*> FreeSpots(const Engine::Vec3* around);
+    bool Spot(App::Vehicles::Node& node, bool towardsNext, Engine::Vec3& at, Engine::Quat& facing) const;
+    static void SetRoute(App::Vehicles::AIVehicle& ai, App::Vehicles::Node& node, bool towardsNext);
     const City::CityLayout* layout = nullptr;
     int spawned = 0;
     int frameCounter = 0;

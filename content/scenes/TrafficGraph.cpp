@@ -142,12 +142,11 @@ void BuildTrafficGraph(Engine::Scene& scene, const City::CityLayout& city) {
             const Vec3 right(in.z, 0.0f, -in.x);
             Engine::GameObject& lamp = scene.CreateObject("SignalLamp " + std::to_string(s + 1), &jc->Owner());
             lamp.GetTransform().SetPositionAndRotation(
-                Vec3(at.x, 0.0f, at.z) + in * 6.0f + right * (city.roadWidth * 0.5f + 0.8f),
-                Engine::LookRotation(-in));
+                Vec3(at.x, 0.0f, at.z) + in * 6.0f + right * (city.roadWidth * 0.5f + 0.8f), Engine::LookRotation(-in));
             Draw(lamp, Engine::PrimitiveType::Cylinder, {0.15f, 1.6f, 0.15f}, pole, {0.0f, 1.6f, 0.0f});
             Draw(lamp, Engine::PrimitiveType::Box, {0.35f, 0.9f, 0.3f}, pole, {0.0f, 3.5f, 0.0f});
-            auto& light = Draw(lamp, Engine::PrimitiveType::Sphere, {0.3f, 0.3f, 0.3f}, SignalColour(1),
-                               {0.0f, 3.5f, -0.2f});
+            auto& light =
+                Draw(lamp, Engine::PrimitiveType::Sphere, {0.3f, 0.3f, 0.3f}, SignalColour(1), {0.0f, 3.5f, -0.2f});
             auto& view = lamp.AddComponent<SignalLamp>();
             view.node = pointObjects[static_cast<size_t>(point)]->GetComponent<Node>();
             view.lamp = &light;

@@ -56,8 +56,8 @@ struct ProbeRay {
 };
 
 constexpr ProbeRay ProbeRays[5] = {
-    {-1.0f, -1.0f, 7.0f, Ray::Left},  {0.0f, 0.0f, 10.0f, Ray::Centre}, {1.0f, 1.0f, 7.0f, Ray::Right},
-    {-1.0f, -3.0f, 6.0f, Ray::Left},  {1.0f, 3.0f, 6.0f, Ray::Right},
+    {-1.0f, -1.0f, 7.0f, Ray::Left}, {0.0f, 0.0f, 10.0f, Ray::Centre}, {1.0f, 1.0f, 7.0f, Ray::Right},
+    {-1.0f, -3.0f, 6.0f, Ray::Left}, {1.0f, 3.0f, 6.0f, Ray::Right},
 };
 
 }  // namespace
@@ -161,8 +161,8 @@ void AIVehicle::ProbeSweep() {
             const Engine::Vec3 local(r.sideways * rayCastAngle, 0.0f, r.forward * rayCastLentgh);
             const Engine::Vec3 direction = rotation * Engine::SafeNormalize(local, Engine::WorldForward());
             Engine::RaycastHit hit;
-            if (!physics->Raycast(origin + right * r.originOffset, direction, hit, r.forward * rayCastLentgh,
-                                  layerMask, Engine::QueryTriggers::Ignore))
+            if (!physics->Raycast(origin + right * r.originOffset, direction, hit, r.forward * rayCastLentgh, layerMask,
+                                  Engine::QueryTriggers::Ignore))
                 continue;
             if (!Obstacle(hit)) continue;
             hitting = true;
@@ -237,8 +237,7 @@ void AIVehicle::FrameOptimalUpdate(float dt) {
     if (AIBrake || RearGear) AIAccel = stopTimer >= ReverseAfter ? -currentFwdSpeed / 100.0f : 0.0f;
     else AIAccel = currentFwdSpeed / 50.0f;
     // 6. Obstacles on the left steer right and vice versa.
-    raycastSteer =
-        SmoothToward(raycastSteer, (RightHitDistance + LeftHitDistance) * 50.0f, std::min(1.0f, dt * 5.0f));
+    raycastSteer = SmoothToward(raycastSteer, (RightHitDistance + LeftHitDistance) * 50.0f, std::min(1.0f, dt * 5.0f));
     // 7. Steering; inverted while reversing.
     Steer();
     // 8. Route step.

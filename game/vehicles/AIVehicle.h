@@ -51,17 +51,17 @@ public:
     static constexpr float MaxRunStep = 1.0f;           // seconds one throttled run may cover
 
     VehicleStatus vehicleStatus = VehicleStatus::Player;
-    float forwardSpeed = 1.0f;       // ceiling of currentFwdSpeed
-    float steerSpeed = 1.0f;         // steering smoothing, 3 = no smoothing
-    float nextNodeDistance = 10.0f;  // metres: a connector counts as reached within this
-    float rayCastLentgh = 1.0f;      // length multiplier of the probe rays
-    float rayCastAngle = 1.0f;       // lateral multiplier of the side rays
+    float forwardSpeed = 1.0f;                        // ceiling of currentFwdSpeed
+    float steerSpeed = 1.0f;                          // steering smoothing, 3 = no smoothing
+    float nextNodeDistance = 10.0f;                   // metres: a connector counts as reached within this
+    float rayCastLentgh = 1.0f;                       // length multiplier of the probe rays
+    float rayCastAngle = 1.0f;                        // lateral multiplier of the side rays
     Engine::Handle<Engine::GameObject> raycastPoint;  // at the nose: origin of the rays; the vehicle when none
     uint32_t layerMask = 0xffffffffu;                 // physics layers the rays hit (triggers never)
     // Of those, the layers whose fixed colliders count as obstacles (walls); other fixed colliders (street
     // furniture) are passed by. Bodies always count.
     uint32_t wallMask = 0xffffffffu;
-    bool trafficStop = false;                         // held by a signal now
+    bool trafficStop = false;  // held by a signal now
     bool AIActive = true;
     Engine::Handle<NodeConnector> currentNodeConnector, lastNodeConnector, nextNodeConnector;
     WayMove wayMove = WayMove::Center;
@@ -74,14 +74,14 @@ public:
     float minWidthDistance = 0.0f, maxWidthDistance = 0.0f;
     float vehicleSpeed = 0.0f;  // never written by the game's controllers
     Engine::Handle<Engine::AudioSource> horn;
-    float waitingTime = 0.0f;    // seconds of honk-and-wait left
-    float raycastSteer = 0.0f;   // degrees of avoidance steering
+    float waitingTime = 0.0f;   // seconds of honk-and-wait left
+    float raycastSteer = 0.0f;  // degrees of avoidance steering
     float currentFwdSpeed = 0.0f;
-    float stopTimer = 0.0f;      // 0..3 s
-    float targetAngle = 0.0f;    // degrees
-    int randomWays = 0;          // last junction draw
+    float stopTimer = 0.0f;    // 0..3 s
+    float targetAngle = 0.0f;  // degrees
+    int randomWays = 0;        // last junction draw
     bool wayActive = false, waysActive = false;
-    bool RearGear = false;       // a back-up manoeuvre is in progress
+    bool RearGear = false;  // a back-up manoeuvre is in progress
     Engine::Handle<Engine::GameObject> player;
     Engine::Handle<Node> nodeComponenet;
     DurationTimer raycastTimer, aiControlTimer;
@@ -118,8 +118,8 @@ public:
 
 private:
     void ProbeSweep();
-    void Aim();    // step 9: targetAngle
-    void Steer();  // step 7: AISteer from targetAngle
+    void Aim();                         // step 9: targetAngle
+    void Steer();                       // step 7: AISteer from targetAngle
     float AvoidanceWithinRoad() const;  // raycastSteer, or 0 where it would steer off the road
     bool Obstacle(const Engine::RaycastHit& hit) const;
     void BackUp(float minWait, float maxWait);

@@ -29,15 +29,15 @@ public:
     static constexpr float ChangeOverTime = 3.0f;  // seconds, every signal shows "stop soon"
     static constexpr float PlayerRange = 300.0f;   // metres; farther junctions keep their state
 
-    int ways = 1;            // entrances in use
-    bool TCActive = false;   // the junction has signals
-    int TrafficNumber = 1;   // current phase, 1-based
-    std::vector<int> trafficNumbers = {0, 0, 0};  // per phase a bit mask: bit j = entrance j+1 gets green
-    float TrafficTime = 0.0f;                     // seconds of green per phase
-    int TrafficWays = 2;                          // number of phases
+    int ways = 1;                                           // entrances in use
+    bool TCActive = false;                                  // the junction has signals
+    int TrafficNumber = 1;                                  // current phase, 1-based
+    std::vector<int> trafficNumbers = {0, 0, 0};            // per phase a bit mask: bit j = entrance j+1 gets green
+    float TrafficTime = 0.0f;                               // seconds of green per phase
+    int TrafficWays = 2;                                    // number of phases
     std::array<Engine::Handle<Engine::GameObject>, 4> way;  // way1..way4: the entrances' objects
     std::array<int, 4> wayMode = {1, 1, 1, 1};              // way1Mode..: 1 two-way road behind it, 0 one-way
-    std::array<Engine::Handle<NodeConnector>, 4> nodeConnector;  // nodeConnector1..4
+    std::array<Engine::Handle<NodeConnector>, 4> nodeConnector;               // nodeConnector1..4
     std::vector<std::string> trafficMode = {"Way1", "Way2", "Way3", "Way4"};  // only its length is used
     float TrafficTimer = 0.0f;
     float TrafficWaitTimer = ChangeOverTime;

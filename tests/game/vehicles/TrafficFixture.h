@@ -96,8 +96,8 @@ struct Crossing {
     static Node& N(NodeConnector* c) { return *c->node.Get(); }
 
     // A street vehicle at `at` facing `yaw` degrees, driven by the AI, heading for `next` from `current`.
-    AIVehicle& Car(const Vec3& at, float yaw, NodeConnector* current, NodeConnector* next,
-                   App::Vehicles::WayMove move, const char* status) {
+    AIVehicle& Car(const Vec3& at, float yaw, NodeConnector* current, NodeConnector* next, App::Vehicles::WayMove move,
+                   const char* status) {
         Engine::GameObject& o = world.CreateObject("Car");
         o.GetTransform().SetPositionAndRotation(at, Engine::EulerToQuat({0.0f, yaw, 0.0f}));
         AIVehicle& ai = o.AddComponent<AIVehicle>();
