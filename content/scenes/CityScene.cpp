@@ -28,8 +28,8 @@ namespace Content::Scenes {
 
 void ParkCars(Engine::Scene& scene, const City::CityLayout& city) {
     // The catalogue's cars in turn, parked at the right-hand kerb of every other street, a third of the
-    // way along it, facing along the street, clear of the lane street traffic keeps to. The first one stands at the
-    // hero's start.
+    // way along it, facing along the street, clear of the lane street traffic keeps to. The first one
+    // stands at the hero's start.
     static const char* const templates[] = {"Vehicles/Sedan",     "Vehicles/Taxi",      "Vehicles/SportsCar",
                                             "Vehicles/PoliceCar", "Vehicles/Ambulance", "Vehicles/Hatchback",
                                             "Vehicles/Sedan",     "Vehicles/FireTruck", "Vehicles/Taxi",
@@ -45,11 +45,10 @@ void ParkCars(Engine::Scene& scene, const City::CityLayout& city) {
         ++parked;
     };
     if (const City::Marker* start = city.FindMarker("PlayerInitPosition")) {
-        // Beside the start, at the kerb: 8 m ahead and 3 m to the right of the hero's facing, out of the
-        // lane the street traffic keeps to.
+        // Beside the start, on the road: 8 m ahead and 6 m to the right of the hero's facing.
         const Engine::Quat q = Engine::EulerToQuat({0.0f, start->yaw, 0.0f});
         const Engine::Vec3 forward = q * Engine::WorldForward(), right = q * Engine::WorldRight();
-        park(Engine::Vec3(start->position.x, 0.0f, start->position.z) + forward * 8.0f + right * 3.0f, start->yaw);
+        park(Engine::Vec3(start->position.x, 0.0f, start->position.z) + forward * 8.0f + right * 6.0f, start->yaw);
     }
     for (size_t i = 0; i < city.streets.size() && parked < Count; i += 2) {
         const City::Street& street = city.streets[i];

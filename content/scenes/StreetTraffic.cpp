@@ -197,6 +197,23 @@ bool StreetTraffic::Recycle(Watched& w) {
     return false;
 }
 
+int StreetTraffic::Clear() {
+    count = 0;
+    int removed = 0;
+    for (Watched& w : cars) {
+        AIVehicle* ai = w.ai.Get();
+        if (!ai) continue;
+        auto* vc = ai->Owner().GetComponent<App::Vehicles::VehicleComponents>();
+        if (Engine::GameObject* driver = vc ? vc->driver.Get() : nullptr;
+            driver && !driver->CompareTag(App::Tags::Player))
+            GetWorld().Destroy(driver);
+        GetWorld().Destroy(&ai->Owner());
+        ++removed;
+    }
+    cars.clear();
+    return removed;
+}
+
 float StreetTraffic::OffRoadDistance(const Vec3& position) const {
     if (!layout) return 0.0f;
     const float half = layout->roadWidth * 0.5f;
@@ -305,6 +322,14 @@ void RegisterTrafficCommands() {
                                    if (!traffic->SpawnCar(c.Arg(0), *node, c.Arg(3) == "next", name))
                                        return c.Fail("could not place '" + c.Arg(0) + "' there");
                                    c.Print(name + " placed");
+                                   return true;
+                               }});
+    Engine::Console::Register({"traffic clear", "",
+                               "takes every street car and its driver out of the city (and places none at the start)",
+                               [](Engine::ConsoleCall& c) {
+                                   auto* traffic = App::ServiceLocator::Get<StreetTraffic>(false);
+                                   if (!traffic) return c.Fail("there is no street traffic in this scene");
+                                   c.Print(fmt::format("{} street cars taken out", traffic->Clear()));
                                    return true;
                                }});
     Engine::Console::Register(

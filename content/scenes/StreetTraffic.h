@@ -78,6 +78,8 @@ public:
 
     // Metres beyond the nearest kerb (0 on the carriageway or in a junction box).
     float OffRoadDistance(const Engine::Vec3& position) const;
+    // Takes every placed car and its driver out and cancels the placement at the start; how many.
+    int Clear();
     // Puts a stuck car back on a free spot far from the hero; false when there is none.
     bool Recycle(Watched& w);
 
