@@ -239,9 +239,13 @@ void StreetTraffic::Watch() {
         w.driven += FlatDistance(p, w.lastPosition);
         w.lastPosition = p;
         maxStuck = std::max(maxStuck, ai->stuckTime);
-        if (ai->stuckTime > recycleAfter && !ai->trafficStop && check) {
+        if (ai->stuckTime > recycleAfter && check) {
+            // A signal's red ends unless its junction is too far from the hero to run; a car the hero blocks
+            // is his to deal with.
             Engine::GameObject* hero = GetWorld().FindWithTag(App::Tags::Player);
-            if (!hero || FlatDistance(hero->GetTransform().Position(), p) > heroBlockDistance) {
+            const float fromHero = hero ? FlatDistance(hero->GetTransform().Position(), p) : 1e9f;
+            const bool frozenSignal = fromHero > App::Vehicles::WaysControl::PlayerRange - 30.0f;
+            if ((!ai->trafficStop || frozenSignal) && fromHero > heroBlockDistance) {
                 Recycle(w);
                 continue;
             }

@@ -39,12 +39,13 @@ public:
     float minSpacing = 20.0f;       // metres between placed cars
     float clearOfVehicles = 12.0f;  // metres from any vehicle already standing there
     float laneOffset = 3.5f;        // metres right of the path line where a car starts
-    // A car that has stood this long (not held by a signal, not blocked by the hero standing at its nose)
-    // is taken off and put back on a free spot of the graph out of the hero's sight, as a spawner
-    // recycles vehicles.
-    float recycleAfter = 20.0f;       // seconds
-    float heroBlockDistance = 15.0f;  // metres: a car this near the hero is his to deal with
-    float recycleDistance = 60.0f;    // metres from the hero where it is put back
+    // A car that has stood this long (not held by a running signal, not blocked by the hero standing at
+    // its nose) is taken off and put back on a free spot of the graph out of the hero's sight, as a
+    // spawner recycles vehicles. Junctions farther than 300 m from the hero keep their lights as they are,
+    // so a car at such a red one counts as stuck.
+    float recycleAfter = 20.0f;      // seconds
+    float heroBlockDistance = 8.0f;  // metres: a car this near the hero (at its nose) is his to deal with
+    float recycleDistance = 60.0f;   // metres from the hero where it is put back
 
     struct Watched {
         Engine::Handle<App::Vehicles::AIVehicle> ai;
