@@ -1,4 +1,5 @@
 #include "app/DevConsole.h"
+#include "content/controls/TouchLayout.h"
 
 #include "content/scenes/CityPeople.h"
 #include "content/scenes/StreetTraffic.h"
@@ -43,6 +44,7 @@ void RegisterAllCommands() {
     App::Spawn::RegisterPopulationCommands();
     App::AI::RegisterAICommands();
     Content::Scenes::RegisterPeopleCommands();
+    Content::Controls::RegisterTouchControlsDump();
     Kovra::RegisterRewardCommands();
     App::GUI::RegisterHudCommands();
     Content::Scenes::RegisterTrafficCommands();

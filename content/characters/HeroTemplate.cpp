@@ -107,6 +107,32 @@ void AddGuns(Engine::GameObject& root) {
     marker.GetTransform().SetLocalPosition({0.18f, 1.3f, 0.38f});
 }
 
+// A model of each throwable in the right hand, shown while it is being thrown; the thrown copy starts
+// where it is at the release.
+void AddGrenadeMeshes(Engine::GameObject& root) {
+    Engine::World& world = root.GetWorld();
+    Engine::GameObject* hand = nullptr;
+    if (auto* rig = root.GetComponentInChildren<Content::HumanoidRig>(true))
+        hand = rig->Bone(Engine::HumanBone::RightHand);
+    struct Model {
+        App::GunType type;
+        const char* name;
+        Engine::Vec3 scale;
+        Engine::Vec4 color;
+    };
+    for (const Model& m :
+         {Model{App::GunType::Grenade, "GrenadeInHand", Engine::Vec3(0.12f), {0.25f, 0.35f, 0.2f, 1.0f}},
+          Model{App::GunType::Molotov, "MolotovInHand", {0.08f, 0.2f, 0.08f}, {0.55f, 0.4f, 0.15f, 1.0f}}}) {
+        Engine::GameObject& o = world.CreateObject(m.name, hand ? hand : &root);
+        o.GetTransform().SetLocalPosition(hand ? Engine::Vec3(0.0f, -0.06f, 0.04f) : Engine::Vec3(0.25f, 1.5f, 0.3f));
+        auto& r =
+            o.AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Sphere, Engine::Material::Colored(m.color));
+        r.localScale = m.scale;
+        o.AddComponent<App::Player::GrenadeMesh>().grenadeType = m.type;
+        o.SetActive(false);
+    }
+}
+
 // The climbing rays: chest and knee height, starting just inside the front of the capsule.
 void AddClimbRays(Engine::GameObject& hero, App::Player::ClimbController& climb, const CharacterDef& def) {
     const float front = def.capsuleRadius - 0.05f;
@@ -212,6 +238,7 @@ void BuildHero(Engine::GameObject& root) {
     root.AddComponent<FightController>();
     AddGuns(root);
     root.AddComponent<ShotController>();
+    AddGrenadeMeshes(root);
     root.AddComponent<GrenadeThrowController>();
     AddClimbRays(root, root.AddComponent<ClimbController>(), def);
     root.AddComponent<RopeController>();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchControls.h"
@@ -33,7 +34,8 @@ constexpr std::array<ButtonLayout, 14> Buttons{{
     {"kick", "Kick", {-232.0f, 250.0f}, 90.0f, true},
     {"VehicleButton", "In/Out", {-92.0f, 290.0f}, 90.0f, false},
     {"RopeButton", "Rope", {-420.0f, 100.0f}, 80.0f, false},
-    {"GrenadeButton", "Throw", {-380.0f, 250.0f}, 80.0f, false},
+    // Shown by the game panel while a throwable is in hand.
+    {"GrenadeButton", "Throw", {-380.0f, 250.0f}, 80.0f, true},
     // Above the gun switch: picks the next throwable carried (shown while one is carried).
     {"SwitchGrenadeButton", "", {-430.0f, 500.0f}, 80.0f, false},
     {"FlyButton", "Fly", {-262.0f, 380.0f}, 80.0f, true},
@@ -182,6 +184,33 @@ void BuildTouchControls(Engine::Scene& scene) {
             o.AddComponent<DormantButton>().controlName = b.name;
         }
     }
+}
+
+std::string ShownButtons(Engine::Scene& scene) {
+    GameObject* canvas = nullptr;
+    for (GameObject* o : scene.RootObjects())
+        if (o->Name() == CanvasName) canvas = o;
+    if (!canvas) return {};
+    const Engine::TouchControls& kit = Engine::TouchControls::Of(scene.GetWorld());
+    std::string shown;
+    for (const ButtonLayout& b : Buttons) {
+        const GameObject* o = canvas->FindChild(b.name);
+        if (!o || !o->ActiveInHierarchy() || !kit.IsButtonVisible(b.name)) continue;
+        if (const DormantButton* d = o->GetComponent<DormantButton>(); d && !d->Awake()) continue;
+        shown += (shown.empty() ? "" : ",") + std::string(b.name);
+    }
+    return shown;
+}
+
+void RegisterTouchControlsDump() {
+    Engine::RegisterStateDump("touchControls", [](Engine::World& world, Engine::StateDumpSink& out) {
+        Engine::Scene& scene = world.ActiveScene();
+        for (GameObject* o : scene.RootObjects())
+            if (o->Name() == CanvasName) {
+                out.Set("touchControls", ShownButtons(scene));
+                return;
+            }
+    });
 }
 
 // ---- ControlLook ----

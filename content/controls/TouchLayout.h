@@ -48,6 +48,12 @@ std::span<const ButtonLayout> ActionButtons();
 // load, after the hero is placed.
 void BuildTouchControls(Engine::Scene& scene);
 
+// The state dump's "touchControls": the action buttons a player sees, comma-separated in layout order
+// (the object live, its picture not hidden by the kit, not dormant).
+void RegisterTouchControlsDump();
+// The same list for one scene.
+std::string ShownButtons(Engine::Scene& scene);
+
 // Lights a button's face while the kit holds it (a finger, a key or a controller button).
 class ControlLook : public Engine::Component {
 public:

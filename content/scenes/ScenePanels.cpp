@@ -173,10 +173,16 @@ void BuildCityPanels(Engine::Scene& scene) {
     // The on-foot action buttons come and go with the game panel (the pause menu and the map cover them).
     auto& gamePanel = Gui::Fill(scene, root, "GamePanel").AddComponent<P::GamePanel>();
     TreasureChest(scene, gamePanel.Owner());
-    for (const char* name : {"AttackButton", "JumpButton", "kick", "RopeButton"})
+    for (std::string_view name : {App::Controls::AttackButton, App::Controls::JumpButton, App::Controls::Kick,
+                                  App::Controls::RopeButton, App::Controls::SwitchWeaponButton})
         if (GameObject* o = Control(touch, name)) gamePanel.extraPanels.emplace_back(o);
+    // Its own throw button, shown while a throwable is in hand (also the shared element of that name).
+    gamePanel.grenadeButton = sharedGui.grenadeButton;
     GameObject& vehiclePage = Gui::Fill(scene, root, "VehiclePanel");
     auto& vehiclePanel = vehiclePage.AddComponent<P::VehiclePanel>();
+    // The pedals come and go with the car's panel (the driver shows them while the hero sits).
+    for (std::string_view name : {App::Controls::VehicleForwardButton, App::Controls::VehicleBackButton})
+        if (GameObject* o = Control(touch, name)) vehiclePanel.extraPanels.emplace_back(o);
     auto& bicyclePanel = Gui::Fill(scene, root, "BicyclePanel").AddComponent<P::BicyclePanel>();
     auto& helicopterPanel = Gui::Fill(scene, root, "HelicopterPanel").AddComponent<P::HelicopterPanel>();
     auto& flying = Basic(Gui::Fill(scene, root, "FlyingPanel"), PanelType::Flying,

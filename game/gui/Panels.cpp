@@ -76,6 +76,13 @@ void GamePanel::OnEnable() {
                             SharedGuiType::LeftJoystick, SharedGuiType::Crosshair, SharedGuiType::MissionText,
                             SharedGuiType::SwitchGrenadeButton, SharedGuiType::GrenadeButton})
         ShowShared(t);
+    // The throw button follows the throwable held from the first frame on, not from the next one.
+    if (heroFound) ShowGrenadeButton();
+}
+
+void GamePanel::ShowGrenadeButton() {
+    const Player::GrenadeThrowController* grenades = grenadeController.Get();
+    SetObjectActive(grenadeButton, grenades && grenades->gunType != GunType::Unknown);
 }
 
 void GamePanel::OnFrame() {
@@ -88,6 +95,7 @@ void GamePanel::OnFrame() {
     // No shop or garage zone in this scene: their buttons stay hidden.
     SetObjectActive(startShopingButton, false);
     SetObjectActive(garageDoorsButton, false);
+    ShowGrenadeButton();
 }
 
 // ---- VehiclePanel ----

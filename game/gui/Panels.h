@@ -60,6 +60,8 @@ private:
     Engine::Handle<App::Player::VehicleHandleSensor> vehicleSensor;
     Engine::Handle<App::Player::GrenadeThrowController> grenadeController;
     void FindHeroParts();
+    // Its own throw button shows while the grenade controller holds a throwable.
+    void ShowGrenadeButton();
     bool heroFound = false;
 };
 

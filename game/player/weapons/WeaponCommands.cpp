@@ -3,6 +3,7 @@
 #include "game/core/GunType.h"
 #include "game/core/Health.h"
 #include "game/core/Tags.h"
+#include "game/player/GrenadeThrowController.h"
 #include "game/player/IWeapon.h"
 #include "game/player/ShotController.h"
 #include "game/player/weapons/WeaponLauncher.h"
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <fmt/format.h>
 
@@ -76,6 +78,20 @@ void RegisterWeaponCommands() {
         out.Set("hero/weapon/reloading", launcher != nullptr && launcher->Reloading);
         out.Set("hero/weapon/drawn", shots->Running());
         out.Set("hero/weapon/shots", shots->shots);
+    });
+    Engine::RegisterStateDump("hero/grenade", [](Engine::World& world, Engine::StateDumpSink& out) {
+        Engine::GameObject* hero = world.FindWithTag(Tags::Player);
+        auto* grenades = hero ? hero->GetComponent<GrenadeThrowController>() : nullptr;
+        if (!grenades) return;
+        out.Set("hero/grenade/type", GunTypeName(grenades->gunType));
+        out.Set("hero/grenade/throwing", grenades->Running());
+        out.Set("hero/grenade/throws", grenades->Throws());
+        if (Engine::GameObject* thrown = grenades->LastThrown(); thrown && thrown->ActiveInHierarchy()) {
+            out.Set("hero/grenade/thrown/template", thrown->TemplatePath());
+            out.Set("hero/grenade/thrown/position", thrown->GetTransform().Position());
+            auto* body = thrown->GetComponent<Engine::Rigidbody>();
+            out.Set("hero/grenade/thrown/velocity", body ? body->Velocity() : Engine::Vec3(0.0f));
+        }
     });
 }
 
