@@ -42,19 +42,19 @@ struct HelpFixture {
 TEST(ControlsHelp, ListsWhatThePlayerCanDoInPlayerWords) {
     HelpFixture f;
     const std::string help = f.Help();
-    for (const char* line :
-         {"Move: W A S D, controller left stick\n",
-          "Turn the camera: arrow keys, controller right stick, the mouse with the right mouse "
-          "button held\n",
-          "Jump: Space, controller A\n", "Attack: left mouse button, controller right trigger\n",
-          "Kick: K, controller B\n", "Fly: T, controller left stick press\n",
-          "Fly up: Space, Z, controller right bumper\n", "Fly down: Left Ctrl, X, controller left bumper\n",
-          "Fire the laser eyes (hold): right mouse button, L, controller right stick press\n",
-          "Climb a wall: push forward against it: W, controller left stick\n"})
+    for (const char* line : {"Move: W A S D, controller left stick\n",
+                             "Turn the camera: arrow keys, controller right stick, the mouse with the right mouse "
+                             "button held\n",
+                             "Jump: Space, controller A\n", "Attack: left mouse button, controller right trigger\n",
+                             "Kick: K, controller B\n", "Throw a grenade: G, controller left trigger\n",
+                             "Fly: T, controller left stick press\n", "Fly up: Space, Z, controller right bumper\n",
+                             "Fly down: Left Ctrl, X, controller left bumper\n",
+                             "Fire the laser eyes (hold): right mouse button, L, controller right stick press\n",
+                             "Climb a wall: push forward against it: W, controller left stick\n"})
         EXPECT_NE(help.find(line), std::string::npos) << "missing " << line << "in\n" << help;
     // Internal names, and the modes that are not in the game yet, stay out.
-    for (const char* word : {"oci", "Joystick", "Button", "kick:", "Key:", "Pad:", "vehicle", "rope", "grenade",
-                             "Shopping", "Garage", "Steer"})
+    for (const char* word :
+         {"oci", "Joystick", "Button", "kick:", "Key:", "Pad:", "vehicle", "rope", "Shopping", "Garage", "Steer"})
         EXPECT_EQ(help.find(word), std::string::npos) << word << " in\n" << help;
 }
 

@@ -184,8 +184,9 @@ TEST(TouchLayoutTest, DormantButtonsDoNotDrawOrTakeTouchesButTheKitKeepsTheirNam
             ++dormant;
         }
     }
-    EXPECT_EQ(dormant, 6);  // In/Out and the pedals too: they show near a car and at its wheel; the
-                            // throwable switch while one is carried
+    EXPECT_EQ(dormant, 5);  // the rope, In/Out and the pedals too: they show near a car and at its wheel;
+                            // the throwable switch while one is carried (the throw button is the game
+                            // panel's to show)
     for (const char* shown : {"JumpButton", "AttackButton", "kick"}) EXPECT_TRUE(f.kit.IsButtonVisible(shown)) << shown;
 
     // A finger where the rope button waits goes to the view pad instead.

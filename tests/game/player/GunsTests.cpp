@@ -6,8 +6,10 @@
 #include "game/core/Tags.h"
 #include "game/core/TemplatePool.h"
 #include "game/economy/GunSaveEntity.h"
+#include "game/economy/GunTemplatesAsset.h"
 #include "game/economy/PlayerSaveEntity.h"
 #include "game/economy/SaveEntities.h"
+#include "game/economy/TemplatesContainer.h"
 #include "game/player/CollectableGunLoad.h"
 #include "game/player/GrenadeThrowController.h"
 #include "game/player/ShotController.h"
@@ -32,6 +34,8 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Engine;
 using App::Util::Health;
@@ -522,4 +526,135 @@ TEST(AimShot, AnEnemysMuzzleTurnsToTheHerosChestEveryAimLateAndItsSpreadWidens) 
     const Vec3 toChest = glm::normalize(Vec3(10.0f, 1.0f, 0.0f) - Vec3(0.0f, 1.0f, 0.0f));
     EXPECT_GT(glm::dot(gun.GetTransform().Forward(), toChest), 0.999f);
     EXPECT_TRUE(aim.running);
+}
+
+namespace {
+
+// The hero with the grenade controller, a model of each kind in his hand, a camera looking along +X, a
+// pool, and the gun catalogue's throwables (a Molotov without a template when asked).
+struct Thrower {
+    LogCapture quiet;  // the registry reports the parts of a full hero this one lacks
+    World world;
+    PreferenceStore store;
+    App::SaveSystem::SaveEntities* saves = nullptr;
+    CountingPool* pool = nullptr;
+    GameObject* hero = nullptr;
+    App::Player::GrenadeThrowController* grenades = nullptr;
+
+    Thrower(int grenadesHeld, int molotovsHeld, bool molotovTemplate = true) {
+        App::Tags::DefineAll();
+        store.SetInt("SaveRoot>playerSave>Gun@Grenade|Param:ammo", grenadesHeld);
+        store.SetInt("SaveRoot>playerSave>Gun@Molotov|Param:ammo", molotovsHeld);
+        for (const char* path : {"Weapons/TestGrenade", "Weapons/TestMolotov"})
+            world.Templates().Register(path, [](GameObject& root) {
+                root.AddComponent<Rigidbody>().SetMass(0.4f);
+                root.AddComponent<SphereCollider>().SetRadius(0.06f);
+            });
+        auto guns = std::make_shared<App::GunTemplatesAsset>();
+        guns->grenadeTemplates.push_back({App::GunType::Grenade, {"Weapons/TestGrenade"}, ""});
+        if (molotovTemplate) guns->grenadeTemplates.push_back({App::GunType::Molotov, {"Weapons/TestMolotov"}, ""});
+        world.CreateObject("Templates").AddComponent<App::TemplatesContainer>().gunTemplates = guns;
+        saves = &world.CreateObject("Saves").AddComponent<App::SaveSystem::SaveEntities>();
+        saves->store = &store;
+        pool = &world.CreateObject("Pool").AddComponent<CountingPool>();
+        GameObject& camera = world.CreateObject("Camera");
+        camera.SetTag(App::Tags::MainCamera);
+        camera.GetTransform().SetPositionAndRotation({-3.0f, 2.0f, 0.0f}, LookRotation({1.0f, 0.0f, 0.0f}));
+        hero = &world.CreateObject("Hero");
+        hero->SetTag(App::Tags::Player);
+        for (App::GunType t : {App::GunType::Grenade, App::GunType::Molotov}) {
+            GameObject& model = world.CreateObject(std::string(App::GunTypeName(t)) + "InHand", hero);
+            model.GetTransform().SetLocalPosition({0.3f, 1.5f, 0.3f});
+            model.AddComponent<App::Player::GrenadeMesh>().grenadeType = t;
+        }
+        grenades = &hero->AddComponent<App::Player::GrenadeThrowController>();
+        world.Tick(0.02f);
+    }
+    int Held(App::GunType t) { return saves->PlayerSave().GetGunSave(t)->ammo; }
+    GameObject* Model(App::GunType t) { return hero->FindChild(std::string(App::GunTypeName(t)) + "InHand"); }
+};
+
+}  // namespace
+
+TEST(GrenadeThrow, TheHeroStartsWithTheLastKindHeldAndTakesAThrowableThatArrivesWhenHoldingNone) {
+    struct Case {
+        int grenades, molotovs;
+        App::GunType selected;
+    };
+    for (const Case& c : {Case{2, 3, App::GunType::Molotov}, Case{2, 0, App::GunType::Grenade},
+                          Case{0, 1, App::GunType::Molotov}, Case{0, 0, App::GunType::Unknown}}) {
+        SCOPED_TRACE(testing::Message() << c.grenades << " grenades, " << c.molotovs << " molotovs");
+        Thrower t(c.grenades, c.molotovs);
+        EXPECT_EQ(t.grenades->gunType, c.selected);
+        EXPECT_FALSE(t.Model(App::GunType::Grenade)->ActiveSelf()) << "the models wait hidden";
+        EXPECT_EQ(t.grenades->Runnable(), c.selected != App::GunType::Unknown);
+    }
+    Thrower empty(0, 0);
+    auto& entry = *empty.saves->PlayerSave().GetGunSave(App::GunType::Grenade);
+    entry.ammo = 3;
+    entry.Save(true);
+    empty.world.Tick(0.02f);
+    EXPECT_EQ(empty.grenades->gunType, App::GunType::Grenade);
+}
+
+TEST(GrenadeThrow, TheReleaseTakesOneFromTheStockAndSendsACopyAlongTheCameraView) {
+    Thrower t(2, 0);
+    t.grenades->Run();
+    ASSERT_TRUE(t.grenades->Running());
+    EXPECT_TRUE(t.Model(App::GunType::Grenade)->ActiveSelf()) << "in the hand during the throw";
+    EXPECT_FALSE(t.grenades->Runnable()) << "a second press during the throw does nothing";
+    t.grenades->Run();
+    t.hero->SendMessage("OnThrowGrenade", {});  // the throw animation's key frame
+    EXPECT_FALSE(t.grenades->Running());
+    EXPECT_FALSE(t.Model(App::GunType::Grenade)->ActiveSelf());
+    EXPECT_EQ(t.Held(App::GunType::Grenade), 1);
+    EXPECT_EQ(t.store.GetInt("SaveRoot>playerSave>Gun@Grenade|Param:ammo"), 1) << "saved at once";
+    EXPECT_EQ(t.pool->pops, 1);
+    GameObject* thrown = t.grenades->LastThrown();
+    ASSERT_NE(thrown, nullptr);
+    // From the model in the hand, the hero already turned to the camera (his right hand now at -Z).
+    EXPECT_NEAR(glm::length(thrown->GetTransform().Position() - Vec3(0.3f, 1.5f, -0.3f)), 0.0f, 1e-4f)
+        << "from the model in the hand";
+    t.world.Tick(0.02f);
+    const Vec3 v = thrown->GetComponent<Rigidbody>()->Velocity();
+    EXPECT_GT(v.x, 3.0f) << "100 N over a step on 0.4 kg, along the camera's view";
+    EXPECT_NEAR(v.z, 0.0f, 0.05f);
+    EXPECT_NEAR(QuatToEuler(t.hero->GetTransform().Rotation()).y, 90.0f, 0.5f) << "turned to the camera's yaw";
+    t.hero->SendMessage("OnThrowGrenade", {});
+    EXPECT_EQ(t.Held(App::GunType::Grenade), 1) << "a key frame outside a throw throws nothing";
+}
+
+TEST(GrenadeThrow, AReleaseThatNoLongerMatchesItsThrowOnlyEndsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Thrower&)> duringThrow;
+        bool molotovTemplate;
+        int grenadesLeft, molotovsLeft, pops;
+    };
+    const Case cases[] = {
+        {"switched to the molotov", [](Thrower& t) { t.grenades->gunType = App::GunType::Molotov; }, true, 2, 2, 0},
+        {"stock emptied", [](Thrower& t) { t.saves->PlayerSave().GetGunSave(App::GunType::Grenade)->ammo = 0; }, true,
+         0, 2, 0},
+        {"stopped", [](Thrower& t) { t.grenades->Stop(); }, true, 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Thrower t(2, 2, c.molotovTemplate);
+        t.grenades->gunType = App::GunType::Grenade;
+        t.grenades->Run();
+        c.duringThrow(t);
+        t.grenades->OnThrowGrenade();
+        EXPECT_FALSE(t.grenades->Running());
+        EXPECT_EQ(t.grenades->ThrownGrenadeType(), App::GunType::Unknown);
+        EXPECT_EQ(t.Held(App::GunType::Grenade), c.grenadesLeft);
+        EXPECT_EQ(t.Held(App::GunType::Molotov), c.molotovsLeft);
+        EXPECT_EQ(t.pool->pops, c.pops);
+    }
+    // A molotov thrown without a template in the catalogue: one fewer, nothing flies.
+    Thrower t(0, 2, false);
+    t.grenades->Run();
+    t.grenades->OnThrowGrenade();
+    EXPECT_EQ(t.Held(App::GunType::Molotov), 1);
+    EXPECT_EQ(t.pool->pops, 0);
+    EXPECT_EQ(t.grenades->LastThrown(), nullptr);
 }
