@@ -38,9 +38,9 @@ public:
     Engine::Handle<Engine::Button> CloseBtn, ConfirmBtn, CancleBtn;
     Engine::Handle<Engine::GameObject> videoImg;  // the video badge
 
-    // Fills and shows the window (see the header comment). `callBack` and then `confirmCallBack` run
-    // when confirm is pressed, after the window closed; `fadeEndCallBack` when a buttonless window
-    // has faded out.
+    // Fills and shows the window (see the header comment). A press on confirm runs `callBack`, closes
+    // the window, then runs `confirmCallBack`; `fadeEndCallBack` runs when a buttonless window has
+    // faded out.
     void SetPrompt(const std::string& title, const std::string& content, bool hasBtn, Callback callBack,
                    Callback confirmCallBack, Callback fadeEndCallBack, bool hasVideo);
     // The fade-out without an end callback: hidden at once unless a fade is running.

@@ -106,6 +106,8 @@ TEST_F(Prompts, WindowsAreReusedOldestHiddenFirstThenByTitle) {
         EXPECT_EQ(got->Title(), s.title);
         EXPECT_TRUE(got->Shown());
         EXPECT_EQ(PromptManager::Find(s.title), got);
+        // In front of the other windows, a reused one too.
+        EXPECT_EQ(got->Owner().SiblingIndex(), got->Owner().Parent()->Children().size() - 1);
     }
     EXPECT_EQ(PromptManager::Windows().size(), 4u);
     EXPECT_EQ(PromptManager::QueueLength(), 4u);
@@ -115,9 +117,15 @@ TEST_F(Prompts, WindowsAreReusedOldestHiddenFirstThenByTitle) {
 TEST_F(Prompts, AButtonlessPromptWaitsOneAndAHalfRealSecondsThenFadesInAboutEighteenFrames) {
     world.GetTime().SetTimeScale(0.0f);  // the death screen's stop
     int faded = 0;
-    PromptWnd* w = PromptManager::SetPrompt("提示", "text", false, nullptr, nullptr, [&] { ++faded; });
+    float alphaAtEnd = -1.0f;
+    PromptWnd* w = nullptr;
+    w = PromptManager::SetPrompt("提示", "text", false, nullptr, nullptr, [&] {
+        ++faded;
+        alphaAtEnd = w->Alpha();
+    });
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->ConfirmBtn->Owner().ActiveSelf());
+    for (const auto* b : {&w->ConfirmBtn, &w->CancleBtn, &w->CloseBtn}) EXPECT_FALSE((*b)->Owner().ActiveSelf());
+    EXPECT_FALSE(w->videoImg->ActiveSelf());
     EXPECT_TRUE(w->isFading);
     const float start = world.GetTime().RealTime();
     while (world.GetTime().RealTime() + Frame < start + 1.5f - 0.001f) Step();
@@ -136,6 +144,8 @@ TEST_F(Prompts, AButtonlessPromptWaitsOneAndAHalfRealSecondsThenFadesInAboutEigh
     EXPECT_GE(frames, 18);
     EXPECT_LE(frames, 20);
     EXPECT_EQ(faded, 1);
+    // The end comes at the first step that reaches 0.1, not a step later.
+    EXPECT_NEAR(alphaAtEnd, PromptWnd::FadedAlpha, 0.01f);
     EXPECT_FALSE(w->Shown());
     Step(60);
     EXPECT_EQ(faded, 1);
@@ -150,6 +160,7 @@ TEST_F(Prompts, ConfirmRunsTheCallbackClosesAndThenTheConfirmCallback) {
         [&] { order.push_back("fadeEnd"); }, true);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->videoImg->ActiveSelf());
+    for (const auto* b : {&w->ConfirmBtn, &w->CancleBtn, &w->CloseBtn}) EXPECT_TRUE((*b)->Owner().ActiveSelf());
     Press(w->ConfirmBtn);
     EXPECT_EQ(order, (std::vector<std::string>{"callBack", "confirm after close"}));
     EXPECT_FALSE(w->Shown());  // at once, no fade
@@ -258,15 +269,20 @@ TEST_F(Prompts, MenuCityMenuCityEachPromptGetsALiveWindowOfItsOwnScene) {
     Press(previous->CancleBtn);
 }
 
-// A window destroyed by anything but a scene change is not handed out again either.
+// A window destroyed by anything but a scene change is not handed out again either, nor does it keep
+// the hidden windows behind it in the queue from being reused.
 TEST_F(Prompts, ADestroyedWindowIsReplacedByANewOne) {
     PromptWnd* w = WithButtons("获得金币");
     ASSERT_NE(w, nullptr);
+    PromptWnd* other = WithButtons("提示");
+    ASSERT_NE(other, nullptr);
     world.Destroy(&w->Owner());
     Step();
     PromptWnd* again = WithButtons("获得金币");
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->Shown());
-    EXPECT_EQ(PromptManager::Windows().size(), 1u);
-    EXPECT_EQ(PromptManager::QueueLength(), 1u);
+    EXPECT_EQ(PromptManager::Windows().size(), 2u);
+    EXPECT_EQ(PromptManager::QueueLength(), 2u);
+    Press(other->CancleBtn);
+    EXPECT_EQ(WithButtons("新标题"), other) << "the oldest hidden window of the queue";
 }

@@ -261,7 +261,7 @@ TEST_F(Chest, EachTapAddsFortyToFiftyNineAndTheBarDrainsFifteenHundredthsPerFram
     EXPECT_FLOAT_EQ(t.maxWidth, 140.0f);  // 0.7 x 200
     EXPECT_FLOAT_EQ(t.Width(), 0.0f);
     std::vector<int> gains;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 400; ++i) {
         const float before = t.Width();
         t.Tap();
         const float gain = t.Width() - before;
@@ -274,7 +274,11 @@ TEST_F(Chest, EachTapAddsFortyToFiftyNineAndTheBarDrainsFifteenHundredthsPerFram
         EXPECT_GE(g, 40);
         EXPECT_LE(g, 59);
     }
-    EXPECT_NE(*std::min_element(gains.begin(), gains.end()), *std::max_element(gains.begin(), gains.end()));
+    // Every whole number of the range comes up, both ends included.
+    EXPECT_EQ(*std::min_element(gains.begin(), gains.end()), Kovra::Treasure::MinTapGain);
+    EXPECT_EQ(*std::max_element(gains.begin(), gains.end()), Kovra::Treasure::MaxTapGain);
+    EXPECT_EQ(Kovra::Treasure::MinTapGain, 40);
+    EXPECT_EQ(Kovra::Treasure::MaxTapGain, 59);
     // Per frame, whatever the frame's length.
     for (float frameSeconds : {1.0f / 60.0f, 1.0f / 20.0f}) {
         t.hander->SetWidth(100.0f);
@@ -310,9 +314,30 @@ TEST_F(Chest, OnlyATapperFasterThanTheDrainOpensTheChest) {
     EXPECT_TRUE(t.Opened());
     EXPECT_TRUE(log.Contains("激励视频"));
     EXPECT_FALSE(t.Owner().ActiveSelf());  // a one-shot: hidden at once
+    EXPECT_FLOAT_EQ(t.Width(), 0.0f);
     EXPECT_EQ(SentCount(VivoVideo), 1);
     StepSeconds(1.0f);
     EXPECT_EQ(money, 1000);
+}
+
+// The bar opens the chest from maxWidth itself on.
+TEST_F(Chest, ABarFilledExactlyToItsMarkOpens) {
+    struct Case {
+        float width;
+        bool opens;
+    };
+    for (const Case& c : {Case{139.9f, false}, Case{140.0f, true}}) {
+        SCOPED_TRACE(c.width);
+        TearDown();
+        SetUp();
+        AddAdSdk();
+        Kovra::Treasure& t = Build();
+        Step();
+        ASSERT_FLOAT_EQ(t.maxWidth, 140.0f);
+        t.hander->SetWidth(c.width);
+        t.Tap();
+        EXPECT_EQ(t.Opened(), c.opens);
+    }
 }
 
 TEST_F(Chest, TheChestShowsOnlyWhenTheSchedulerAllowsIt) {
@@ -371,7 +396,9 @@ TEST_F(Rewards, AResultScreenAsksForAResultNativeAdEachTimeItOpens) {
     const uint64_t before = ADSDK::nativeRequests;
     const int sentBefore = SentCount(210);
     for (int i = 1; i <= 3; ++i) {
+        Engine::LogCapture log;
         page.SetActive(true);
+        EXPECT_TRUE(log.Contains("调用原生Result")) << "a native ad of kind Result";
         Step();
         page.SetActive(false);
         Step();

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -265,4 +266,91 @@ TEST(RespawnController, DropsTheObjectFromARandomPointOfTheAreaAtFirstRunAndOnTh
     }
     EXPECT_LT(lowest, 2.0f) << "it reached the floor";
     EXPECT_GE(drops, 1);
+}
+
+// The drop point, called by hand: heights and the area's two ranges, each reached from end to end; only a
+// touch of the given collider drops the object again.
+TEST(RespawnController, PicksItsPointUniformlyInTheAreaAndHeightsAndOnlyTheGivenColliderDropsIt) {
+    struct Case {
+        float minHeight, maxHeight;
+        App::Spawn::RespawnController::Rect range;
+        float lowest, highest;  // the heights allowed
+    };
+    const Case cases[] = {
+        {20.0f, 40.0f, {}, 20.0f, 40.0f},                           // the defaults: x and z -5..5
+        {30.0f, 30.0f, {100.0f, 50.0f, 2.0f, 8.0f}, 30.0f, 30.0f},  // one height; x 100..102, z 50..58
+        {25.0f, 10.0f, {-1.0f, -1.0f, 2.0f, 2.0f}, 25.0f, 25.0f},   // a maximum below the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minHeight);
+        World world;
+        GameObject& prop = world.CreateObject("Prop");
+        auto& controller = prop.AddComponent<App::Spawn::RespawnController>();
+        controller.StartingMinHeight = c.minHeight;
+        controller.StartingMaxHeight = c.maxHeight;
+        controller.StartingRange = c.range;
+        Vec3 low(1e9f), high(-1e9f);
+        for (int i = 0; i < 400; ++i) {
+            controller.Respawn();
+            const Vec3 p = prop.GetTransform().Position();
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        const float xSpan = c.range.width, zSpan = c.range.height, ySpan = c.highest - c.lowest;
+        EXPECT_GE(low.x, c.range.x);
+        EXPECT_LE(high.x, c.range.x + xSpan);
+        EXPECT_GE(low.z, c.range.y);
+        EXPECT_LE(high.z, c.range.y + zSpan);
+        EXPECT_GE(low.y, c.lowest);
+        EXPECT_LE(high.y, c.highest);
+        // Uniform over the whole of each range: 400 draws come within 5 % of both ends.
+        EXPECT_LT(low.x, c.range.x + 0.05f * xSpan);
+        EXPECT_GT(high.x, c.range.x + 0.95f * xSpan);
+        EXPECT_LT(low.z, c.range.y + 0.05f * zSpan);
+        EXPECT_GT(high.z, c.range.y + 0.95f * zSpan);
+        EXPECT_LE(low.y, c.lowest + 0.05f * ySpan);
+        EXPECT_GE(high.y, c.highest - 0.05f * ySpan);
+    }
+
+    World world;
+    world.GetOrAddSystem<PhysicsWorld>();
+    GameObject& prop = world.CreateObject("Prop");
+    auto& controller = prop.AddComponent<App::Spawn::RespawnController>();
+    auto& ground = world.CreateObject("Ground").AddComponent<BoxCollider>();
+    auto& ledge = world.CreateObject("Ledge").AddComponent<BoxCollider>();
+    controller.RespawnCollider = &ground;
+    const Vec3 resting{3.0f, 0.5f, 3.0f};
+    struct Touch {
+        const char* what;
+        Collider* other;
+        bool drops;
+    };
+    for (const Touch& t : {Touch{"another collider", &ledge, false}, Touch{"no collider", nullptr, false},
+                           Touch{"the respawn collider", &ground, true}}) {
+        prop.GetTransform().SetPosition(resting);
+        Collision touch;
+        touch.collider = t.other;
+        controller.OnCollisionEnter(touch);
+        EXPECT_EQ(prop.GetTransform().Position().y >= 20.0f, t.drops) << t.what;
+    }
+}
+
+// A hero replaced by the character selector: the new one's death is the one that brings the Dead panel.
+TEST(PlayerRespawner, FollowsAHeroReplacedByTheCharacterSelector) {
+    RespawnFixture f;
+    f.hero->SetActive(false);
+    GameObject& next = f.world.CreateObject("NextHero");
+    next.SetTag(App::Tags::Player);
+    auto& nextHealth = next.AddComponent<App::Util::Health>();
+    next.AddComponent<App::Spawn::Resetor>();
+    f.Run(0.1f);
+    EXPECT_EQ(f.respawner->player.Get(), &next);
+    nextHealth.Kill();
+    f.Run(3.1f);
+    EXPECT_EQ(f.panels->ActivePanelType(), PanelType::Dead);
+    f.world.GetTime().SetTimeScale(1.0f);
+    f.Run(3.1f);
+    EXPECT_EQ(f.respawner->respawnCount, 1);
+    ExpectAt(next.GetTransform().Position(), Hospital, "the new hero at the hospital");
+    EXPECT_FALSE(nextHealth.Dead());
 }
