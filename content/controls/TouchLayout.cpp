@@ -28,7 +28,7 @@ using Engine::UiRect;
 
 // Centres from the lower-right corner. Attack sits in the corner under the thumb; jump, kick and the
 // vehicle button on an arc around it; the later modes on a wider arc, the lift buttons up the right edge.
-constexpr std::array<ButtonLayout, 14> Buttons{{
+constexpr std::array<ButtonLayout, 16> Buttons{{
     {"AttackButton", "Attack", {-120.0f, 120.0f}, 130.0f, true},
     {"JumpButton", "Jump", {-290.0f, 100.0f}, 110.0f, true},
     {"kick", "Kick", {-232.0f, 250.0f}, 90.0f, true},
@@ -47,6 +47,9 @@ constexpr std::array<ButtonLayout, 14> Buttons{{
     {"VehicleForwardButton", "Gas", {-330.0f, 500.0f}, 80.0f, false},
     {"VehicleBackButton", "Brake", {-180.0f, 520.0f}, 80.0f, false},
     {"oci", "Laser", {-170.0f, 405.0f}, 80.0f, true},
+    // The car's steering, under the left thumb where the joystick is on foot (the car's panel hides it).
+    {"SteerLeftButton", "Left", {105.0f, 140.0f}, 120.0f, false, {0.0f, 0.0f}},
+    {"SteerRightButton", "Right", {265.0f, 140.0f}, 120.0f, false, {0.0f, 0.0f}},
 }};
 
 constexpr float JoystickDiameter = 230.0f;
@@ -170,7 +173,7 @@ void BuildTouchControls(Engine::Scene& scene) {
     stickView.knob = &knob;
 
     for (const ButtonLayout& b : Buttons) {
-        GameObject& o = Square(scene, canvasObject, b.name, {1.0f, 0.0f}, b.centre, b.diameter);
+        GameObject& o = Square(scene, canvasObject, b.name, b.corner, b.centre, b.diameter);
         std::vector<Engine::Handle<Image>> face;
         AddRound(scene, o, b.diameter, RimWidth, RimColor, ButtonFace, &face);
         AddLabel(scene, o, b.label, b.diameter);

@@ -32,13 +32,16 @@ inline constexpr const char* JoystickName = "LeftJoystick";
 inline constexpr const char* KnobName = "Knob";
 
 // One action button: the control name the game reads, its short label, its centre measured from the
-// screen's lower-right corner (canvas units, x to the left is negative, y up) and its diameter.
+// screen corner it is anchored to (canvas units; from the lower-right corner x to the left is negative,
+// y up) and its diameter.
 struct ButtonLayout {
     const char* name;
     const char* label;
     glm::vec2 centre;
     float diameter;
-    bool shownAtStart;  // false: dormant until its mode shows it
+    bool shownAtStart;             // false: dormant until its mode shows it
+    glm::vec2 corner{1.0f, 0.0f};  // the anchor: (1, 0) lower right, (0, 0) lower left
+    bool LeftSide() const { return corner.x < 0.5f; }
 };
 
 // The action buttons, back to front.

@@ -256,7 +256,17 @@ GameObject& BuildHud(Engine::Scene& scene, const HudPanels& panels) {
     GameObject* switchButton = TouchControl(scene, App::Controls::SwitchGrenadeButton);
     auto& grenades = hud.AddComponent<App::GUI::Player::PlayerGrenadeBar>();
     grenades.image = ButtonIcon(scene, switchButton);
-    grenades.throwGrenadeImage = ButtonIcon(scene, TouchControl(scene, App::Controls::GrenadeButton));
+    GameObject* throwButton = TouchControl(scene, App::Controls::GrenadeButton);
+    grenades.throwGrenadeImage = ButtonIcon(scene, throwButton);
+    // The throw button's word moves below its picture.
+    if (GameObject* word = throwButton ? throwButton->FindChild("Label") : nullptr)
+        if (auto* r = word->GetComponent<Engine::UiRect>()) {
+            r->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+            r->pivot = {0.5f, 0.0f};
+            r->anchoredPosition = {0.0f, 8.0f};
+            r->sizeDelta = {0.0f, 24.0f};
+            if (auto* l = word->GetComponent<Engine::Label>()) l->fontSize = 17.0f;
+        }
     if (switchButton) {
         GameObject& count = Clear(scene, *switchButton, "Count", {0.5f, 0.0f}, {0.0f, 16.0f}, {44.0f, 26.0f});
         grenades.label = &TextIn(scene, count, "", 24.0f, Engine::TextAlignment::MiddleCenter);

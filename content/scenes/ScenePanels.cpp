@@ -180,8 +180,10 @@ void BuildCityPanels(Engine::Scene& scene) {
     gamePanel.grenadeButton = sharedGui.grenadeButton;
     GameObject& vehiclePage = Gui::Fill(scene, root, "VehiclePanel");
     auto& vehiclePanel = vehiclePage.AddComponent<P::VehiclePanel>();
-    // The pedals come and go with the car's panel (the driver shows them while the hero sits).
-    for (std::string_view name : {App::Controls::VehicleForwardButton, App::Controls::VehicleBackButton})
+    // The pedals and the steering come and go with the car's panel (the driver shows them while the hero
+    // sits).
+    for (std::string_view name : {App::Controls::VehicleForwardButton, App::Controls::VehicleBackButton,
+                                  App::Controls::SteerLeftButton, App::Controls::SteerRightButton})
         if (GameObject* o = Control(touch, name)) vehiclePanel.extraPanels.emplace_back(o);
     auto& bicyclePanel = Gui::Fill(scene, root, "BicyclePanel").AddComponent<P::BicyclePanel>();
     auto& helicopterPanel = Gui::Fill(scene, root, "HelicopterPanel").AddComponent<P::HelicopterPanel>();

@@ -255,6 +255,8 @@ void AbstractVehicleDriver::ShowVehicleControls(bool seated) {
     };
     show(Controls::VehicleForwardButton, seated);
     show(Controls::VehicleBackButton, seated);
+    show(Controls::SteerLeftButton, seated);
+    show(Controls::SteerRightButton, seated);
     show(Controls::AttackButton, !seated);
     show(Controls::Kick, !seated);
 }

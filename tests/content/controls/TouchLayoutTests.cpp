@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 
@@ -170,6 +172,9 @@ TEST(TouchLayoutTest, ViewPadBehindTheButtonsWritesTheViewAxes) {
 
 TEST(TouchLayoutTest, DormantButtonsDoNotDrawOrTakeTouchesButTheKitKeepsTheirNames) {
     Layout f;
+    // The car's steering lies where the stick is; the stick is hidden, as at the wheel.
+    f.world.FindByName(Content::Controls::JoystickName)->SetActive(false);
+    f.Frame();
     int dormant = 0;
     for (const ButtonLayout& b : ActionButtons()) {
         SCOPED_TRACE(b.name);
@@ -184,7 +189,7 @@ TEST(TouchLayoutTest, DormantButtonsDoNotDrawOrTakeTouchesButTheKitKeepsTheirNam
             ++dormant;
         }
     }
-    EXPECT_EQ(dormant, 5);  // the rope, In/Out and the pedals too: they show near a car and at its wheel;
+    EXPECT_EQ(dormant, 7);  // the rope, In/Out, the pedals and the steering: they show near a car and at its wheel;
                             // the throwable switch while one is carried (the throw button is the game
                             // panel's to show)
     for (const char* shown : {"JumpButton", "AttackButton", "kick"}) EXPECT_TRUE(f.kit.IsButtonVisible(shown)) << shown;
@@ -247,11 +252,21 @@ TEST(TouchLayoutTest, EveryControlIsOnScreenAndNoneOverlapAnother) {
         Layout f(screen);
         std::vector<std::pair<std::string, Box>> boxes{
             {Content::Controls::JoystickName, f.ScreenBox(Content::Controls::JoystickName)}};
+        std::vector<std::string> steering;  // the car's, on the joystick's place, which the car's panel hides
         for (const ButtonLayout& b : ActionButtons()) {
             const Box box = f.ScreenBox(b.name);
-            EXPECT_GT(box.min.x, screen.x * 0.5f) << b.name << " lies on the view pad's half";
+            if (b.LeftSide()) {
+                EXPECT_LT(box.max.x, screen.x * 0.5f) << b.name << " lies on the stick's half";
+                steering.emplace_back(b.name);
+            } else {
+                EXPECT_GT(box.min.x, screen.x * 0.5f) << b.name << " lies on the view pad's half";
+            }
             boxes.emplace_back(b.name, box);
         }
+        EXPECT_EQ(steering, (std::vector<std::string>{"SteerLeftButton", "SteerRightButton"}));
+        auto steers = [&](const std::string& n) {
+            return std::find(steering.begin(), steering.end(), n) != steering.end();
+        };
         const float scale = static_cast<float>(screen.y) / 720.0f;
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Box& a = boxes[i].second;
@@ -260,8 +275,10 @@ TEST(TouchLayoutTest, EveryControlIsOnScreenAndNoneOverlapAnother) {
             EXPECT_LE(a.max.x, static_cast<float>(screen.x)) << boxes[i].first;
             EXPECT_LE(a.max.y, static_cast<float>(screen.y) * 0.8f) << boxes[i].first << " leaves the top for the HUD";
             EXPECT_GT(a.max.x - a.min.x, 70.0f * std::min(scale, 1.0f)) << boxes[i].first << " big enough for a thumb";
-            for (size_t j = i + 1; j < boxes.size(); ++j)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                if (boxes[i].first == Content::Controls::JoystickName && steers(boxes[j].first)) continue;
                 EXPECT_FALSE(a.Overlaps(boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+            }
         }
     }
 }

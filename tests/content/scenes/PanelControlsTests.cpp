@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -77,13 +78,15 @@ TEST(PanelControls, EachPanelShowsOnlyItsOwnButtons) {
         bool throwable;  // a grenade in hand
         std::string shown;
     };
-    // The pedals show on the car's panel while the hero sits at the wheel; they are woken as a seat does.
-    city.kit.SetButtonVisible("VehicleForwardButton", true);
-    city.kit.SetButtonVisible("VehicleBackButton", true);
+    // The pedals and the steering show on the car's panel while the hero sits at the wheel; they are woken
+    // as a seat does.
+    for (const char* name : {"VehicleForwardButton", "VehicleBackButton", "SteerLeftButton", "SteerRightButton"})
+        city.kit.SetButtonVisible(name, true);
     const Case cases[] = {
         {PanelType::Game, false, onFoot},
         {PanelType::Game, true, onFootArmed},
-        {PanelType::Vehicle, true, "VehicleForwardButton,VehicleBackButton"},  // In/Out: only near a car
+        // In/Out: only near a car
+        {PanelType::Vehicle, true, "VehicleForwardButton,VehicleBackButton,SteerLeftButton,SteerRightButton"},
         {PanelType::Map, true, ""},
         {PanelType::Pause, true, ""},
         {PanelType::Dead, true, ""},
@@ -134,4 +137,46 @@ TEST(PanelControls, AFingerOnTheThrowButtonThrowsTheGrenadeInHand) {
     const Engine::Vec3 to = thrown->GetTransform().Position();
     EXPECT_GT(glm::length(to - from), 0.5f) << "it flies";
     EXPECT_GT(glm::length(to - hero), glm::length(from - hero)) << "away from the hero";
+}
+
+TEST(PanelControls, AtTheWheelFingersOnGasAndLeftDriveTheCarRoundToTheLeft) {
+    City city;
+    Engine::GameObject* hero = city.world.FindWithTag(App::Tags::Player);
+    ASSERT_NE(hero, nullptr);
+    // To the car parked beside the start and in, as the player does with the stick and In/Out.
+    city.kit.SetAxis("VerticalJoystick", 1.0f, Engine::InputSource::Script);
+    city.Frames(65);
+    city.kit.SetAxis("VerticalJoystick", 0.0f, Engine::InputSource::Script);
+    city.Frames(10);
+    city.Frame([&] { city.kit.SetButton("VehicleButton", true, Engine::InputSource::Script); });
+    city.Frame([&] { city.kit.SetButton("VehicleButton", false, Engine::InputSource::Script); });
+    city.Frames(320);
+    ASSERT_EQ(city.panels->ActivePanelType(), PanelType::Vehicle);
+    EXPECT_EQ(city.Shown(), "VehicleButton,VehicleForwardButton,VehicleBackButton,SteerLeftButton,SteerRightButton");
+    Engine::GameObject* car = city.world.FindByName("stolen");
+    ASSERT_NE(car, nullptr);
+
+    Engine::GameObject* canvas = city.world.FindByName(Content::Controls::CanvasName);
+    auto centre = [&](const char* name) {
+        std::array<glm::vec2, 4> c{};
+        Engine::GameObject* o = canvas->FindChild(name);
+        EXPECT_TRUE(o && city.ui.ScreenCorners(*o, c)) << name;
+        return (c[0] + c[2]) * 0.5f;
+    };
+    const glm::vec2 gas = centre("VehicleForwardButton"), left = centre("SteerLeftButton");
+    const Engine::Vec3 before = car->GetTransform().Forward();
+    city.Frame([&] {
+        city.kit.TouchBegan(1, gas);
+        city.kit.TouchBegan(2, left);
+    });
+    EXPECT_TRUE(city.kit.GetButton("VehicleForwardButton"));
+    EXPECT_TRUE(city.kit.GetButton("SteerLeftButton"));
+    city.Frames(150);
+    city.Frame([&] {
+        city.kit.TouchEnded(1, gas);
+        city.kit.TouchEnded(2, left);
+    });
+    const Engine::Vec3 after = car->GetTransform().Forward();
+    const float turned = glm::degrees(std::atan2(glm::cross(before, after).y, glm::dot(before, after)));
+    EXPECT_LT(turned, -15.0f) << "round to the left (negative yaw)";
 }
