@@ -3,6 +3,8 @@
 
 #include "content/weapons/GunDef.h"
 
+#include "game/player/weapons/GrenadeFuse.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 
@@ -15,7 +17,11 @@ void RegisterGrenade(Engine::TemplateRegistry& templates) {
                                   .mass = 0.4f,
                                   .radius = 0.06f,
                                   .color = {0.25f, 0.35f, 0.2f, 1.0f}};
-    templates.Register(def.path, [](Engine::GameObject& root) { BuildThrowable(root, def); });
+    templates.Register(def.path, [](Engine::GameObject& root) {
+        BuildThrowable(root, def);
+        // Three seconds after the throw it blows up as a rocket does.
+        root.AddComponent<App::Weapons::GrenadeFuse>().blastTemplate = {BlastPath};
+    });
 }
 
 }  // namespace Content::Weapons

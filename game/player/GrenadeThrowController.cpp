@@ -10,6 +10,7 @@
 #include "game/economy/TemplatesContainer.h"
 #include "game/player/PlayerAnimatorHandler.h"
 #include "game/player/RagdollHelper.h"
+#include "game/player/weapons/GrenadeFuse.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -148,6 +149,7 @@ void GrenadeThrowController::Launch(GunType type) {
         rotation = m->GetTransform().Rotation();
     }
     grenade->GetTransform().SetPositionAndRotation(at, rotation);
+    if (auto* fuse = grenade->GetComponent<Weapons::GrenadeFuse>()) fuse->thrower.Set(&Owner());
     Engine::Vec3 forward = GetTransform().Forward();
     if (const Engine::GameObject* cam = cameraTransform.Get()) forward = cam->GetTransform().Forward();
     if (auto* body = grenade->GetComponent<Engine::Rigidbody>()) {

@@ -19,6 +19,7 @@
 #include "game/player/weapons/Destroyer.h"
 #include "game/player/weapons/Explosion.h"
 #include "game/player/weapons/ExplosionSpawner.h"
+#include "game/player/weapons/GrenadeFuse.h"
 #include "game/player/weapons/RayShoot.h"
 #include "game/player/weapons/Rocket.h"
 #include "game/player/weapons/WeaponLauncher.h"
@@ -657,4 +658,33 @@ TEST(GrenadeThrow, AReleaseThatNoLongerMatchesItsThrowOnlyEndsIt) {
     EXPECT_EQ(t.Held(App::GunType::Molotov), 1);
     EXPECT_EQ(t.pool->pops, 0);
     EXPECT_EQ(t.grenades->LastThrown(), nullptr);
+}
+
+TEST(GrenadeFuse, ThreeSecondsAfterItComesIntoPlayItBlowsUpInTheThrowersNameAndGoesBackToItsPool) {
+    Range r;
+    auto& pool = r.world.CreateObject("Pool").AddComponent<CountingPool>();
+    GameObject& thrower = r.world.CreateObject("Thrower");
+    Health& near = r.Person({2.0f, 0.0f, 0.0f});
+    near.GetComponent<Rigidbody>()->SetUseGravity(false);
+    r.world.Templates().Register("Test/Grenade", [](GameObject& root) {
+        root.AddComponent<App::Weapons::GrenadeFuse>().blastTemplate = {"Test/Blast"};
+    });
+    GameObject* grenade = r.world.Instantiate("Test/Grenade");
+    auto* fuse = grenade->GetComponent<App::Weapons::GrenadeFuse>();
+    fuse->thrower.Set(&thrower);
+    GameObject* attacker = nullptr;
+    Connection hit = near.OnDamage.Connect([&](float, int, GameObject* a) { attacker = a; });
+    r.Run(2.9f);
+    EXPECT_FALSE(fuse->Exploded());
+    EXPECT_FLOAT_EQ(near.GetCurrentHealthNumeric(), 1000.0f);
+    r.Run(0.2f);
+    EXPECT_TRUE(fuse->Exploded());
+    EXPECT_LT(near.GetCurrentHealthNumeric(), 1000.0f) << "the blast 2 m away";
+    EXPECT_EQ(attacker, &thrower);
+    EXPECT_EQ(pool.pops, 1) << "the blast, from the pool";
+    EXPECT_EQ(pool.pushes, 2) << "the grenade goes back to its pool at once, the blast after its smoke";
+    EXPECT_FALSE(grenade->ActiveSelf());
+    // Taken again and thrown again: the fuse starts over.
+    grenade->SetActive(true);
+    EXPECT_FALSE(fuse->Exploded());
 }
