@@ -9,6 +9,7 @@
 #include "game/core/Tags.h"
 #include "game/population/Collaborators.h"
 #include "game/population/EnemyPooler.h"
+#include "game/population/HumanSpawner.h"
 #include "game/vehicles/VehicleComponents.h"
 
 #include "engine/core/GameObject.h"
@@ -127,6 +128,9 @@ void DestroySceneObject::OnFrame() {
 void DestroySceneObject::LeavePlay() {
     auto* pooler = ServiceLocator::Get<EnemyPooler>(false);
     if (human && !vehicle) {
+        if (deathTimer.Done())
+            if (auto* spawner = ServiceLocator::Get<App::Spawn::HumanSpawner>(false))
+                spawner->BodyCleared(GetTime().GameTime() - deathTimer.startedAt);
         deathTimer.Stop();
         if (!pooler) {
             App::Spawn::NoteMissingOnce("The character pools", "characters out of reach are destroyed instead");

@@ -24,6 +24,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 namespace App::Spawn {
 
 using Pooling::EnemyPooler;
@@ -71,6 +73,11 @@ Engine::GameObject* HumanSpawner::Player() {
     return p;
 }
 
+void HumanSpawner::BodyCleared(float deadFor) {
+    ++bodiesCleared;
+    longestDead = std::max(longestDead, deadFor);
+}
+
 int HumanSpawner::Limit() const { return maxHumanCount * Quality::PopulationScale(); }
 
 int HumanSpawner::CountPeople() const {
@@ -94,6 +101,7 @@ void HumanSpawner::OnFrame() {
     if (humanCountTimer.Done()) {
         humanCountTimer.Run(HumanCountInterval);
         humanCount = CountPeople();
+        maxPeopleSeen = std::max(maxPeopleSeen, humanCount);
     }
 }
 
@@ -121,6 +129,8 @@ void HumanSpawner::Check() {
     }
     ++humanCount;
     ++spawnedPeople;
+    if (Engine::GameObject* player = Player())
+        closestSpawn = std::min(closestSpawn, glm::length(at - player->GetTransform().Position()));
     if (police) ++spawnedPolice;
     if (auto* destroy = person.GetComponent<DestroySceneObject>())
         destroy->spawnedFrame = static_cast<int64_t>(GetTime().FrameCount());

@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Engine {
@@ -71,6 +72,14 @@ public:
     int Limit() const;
     // Of everyone spawned so far: how many were policemen and how many ride.
     int spawnedPeople = 0, spawnedPolice = 0, spawnedRiders = 0;
+    // Watch figures since the scene loaded (the state dump): the nearest a spawn came to the player (m,
+    // infinity before the first), the largest recount, and the bodies cleared with the longest a body
+    // lay dead before it left (s).
+    float closestSpawn = std::numeric_limits<float>::infinity();
+    int maxPeopleSeen = 0;
+    int bodiesCleared = 0;
+    float longestDead = 0.0f;
+    void BodyCleared(float deadFor);
 
     void OnCreate() override;
     void OnStart() override;

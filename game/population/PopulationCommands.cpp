@@ -1,5 +1,6 @@
 #include "game/population/PopulationCommands.h"
 
+#include "game/core/Health.h"
 #include "game/core/ObjectsStateDump.h"
 #include "game/core/Quality.h"
 #include "game/core/Resetor.h"
@@ -8,6 +9,7 @@
 #include "game/population/DestroySceneObject.h"
 #include "game/population/EnemyPooler.h"
 #include "game/population/HumanSpawner.h"
+#include "game/population/VehicleSpawner.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +17,10 @@
 #include "engine/core/World.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace App::Spawn {
 
@@ -59,6 +65,29 @@ void RegisterPopulationCommands() {
                                    return true;
                                }});
     Engine::Console::Register(
+        {"population kill", "N", "kills up to N people in play on foot, the nearest to the hero first",
+         [](Engine::ConsoleCall& c) {
+             int n = 0;
+             if (!c.Int(0, "N", n)) return false;
+             Engine::GameObject* hero = c.world.FindWithTag(Tags::Player);
+             if (!hero) return c.Fail("there is no hero in this scene");
+             std::vector<std::pair<float, Util::Health*>> alive;
+             for (Engine::GameObject* o : c.world.FindGameObjectsWithTag(Tags::Enemy)) {
+                 auto* h = o->GetComponent<Util::Health>();
+                 if (o->Parent() || !h || h->Dead()) continue;
+                 alive.emplace_back(glm::length(o->GetTransform().Position() - hero->GetTransform().Position()), h);
+             }
+             std::sort(alive.begin(), alive.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+             int killed = 0;
+             for (auto& [d, h] : alive) {
+                 if (killed >= n) break;
+                 h->Kill();
+                 ++killed;
+             }
+             c.Print(fmt::format("{} killed", killed));
+             return true;
+         }});
+    Engine::Console::Register(
         {"population", "", "prints the people and vehicles in play and the spawners' limits",
          [](Engine::ConsoleCall& c) {
              const Census n = Count(c.world);
@@ -79,6 +108,30 @@ void RegisterPopulationStateDump() {
         out.Set("population/riders", n.riders);
         out.Set("population/quality", Quality::Read());
         out.Set("population/scale", Quality::PopulationScale());
+        out.Set("population/objects", static_cast<int>(world.ActiveScene().ObjectCount()));
+        if (auto* pools = ServiceLocator::Get<Pooling::EnemyPooler>(false)) {
+            auto pooled = [](Pooling::HumanPooler* p) { return p ? static_cast<int>(p->PooledCount()) : 0; };
+            out.Set("population/pools/civil", pooled(pools->civilPooler.Get()));
+            out.Set("population/pools/police", pooled(pools->policePooler.Get()));
+            out.Set("population/pools/rescuer", pooled(pools->rescuerPooler.Get()));
+        }
+        auto distance = [](float d) { return std::isfinite(d) ? static_cast<double>(d) : -1.0; };
+        if (auto* humans = ServiceLocator::Get<HumanSpawner>(false)) {
+            out.Set("population/spawned/people", humans->spawnedPeople);
+            out.Set("population/closestSpawn/people", distance(humans->closestSpawn));
+            out.Set("population/maxSeen/people", humans->maxPeopleSeen);
+            out.Set("population/limit/people", humans->Limit());
+            out.Set("population/bodies/cleared", humans->bodiesCleared);
+            out.Set("population/bodies/longestDead", humans->longestDead);
+        }
+        if (auto* vehicles = ServiceLocator::Get<VehicleSpawner>(false)) {
+            int spawned = 0;
+            for (int n : vehicles->spawnedByGroup) spawned += n;
+            out.Set("population/spawned/vehicles", spawned);
+            out.Set("population/closestSpawn/vehicles", distance(vehicles->closestSpawn));
+            out.Set("population/maxSeen/vehicles", vehicles->maxVehiclesSeen);
+            out.Set("population/limit/vehicles", vehicles->Limit());
+        }
     });
     ObjectsStateDump::AddFieldWriter(
         "spawnedFrame", [](const Engine::GameObject& object, const std::string& base, Engine::StateDumpSink& out) {

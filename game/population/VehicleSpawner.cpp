@@ -32,6 +32,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace App::Spawn {
@@ -155,6 +156,7 @@ void VehicleSpawner::Recount() {
         if (const auto* c = o->GetComponent<Vehicles::VehicleComponents>(); c && c->type == Vehicles::VehicleType::Bike)
             ++bikeCount;
     }
+    maxVehiclesSeen = std::max(maxVehiclesSeen, vehicleCount);
 }
 
 void VehicleSpawner::OnFrame() {
@@ -218,6 +220,9 @@ void VehicleSpawner::Check() {
     }
     ++vehicleCount;
     ++spawnedByGroup[static_cast<size_t>(choice.group)];
+    if (Engine::GameObject* player = Player())
+        closestSpawn =
+            std::min(closestSpawn, glm::length(vehicle->GetTransform().Position() - player->GetTransform().Position()));
 }
 
 bool VehicleSpawner::ValidateNode(Node* node, Engine::RaycastHit& hit) {

@@ -27,6 +27,7 @@
 #include "engine/core/Templates.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <limits>
 #include <vector>
 
 namespace Engine {
@@ -113,6 +114,10 @@ public:
 
     // Of everything spawned so far, by group (for the dump and tests).
     std::vector<int> spawnedByGroup = std::vector<int>(8, 0);
+    // Watch figures since the scene loaded: the nearest a spawn came to the player (m) and the largest
+    // recount.
+    float closestSpawn = std::numeric_limits<float>::infinity();
+    int maxVehiclesSeen = 0;
 
     void OnCreate() override;
     void OnStart() override;
