@@ -11,6 +11,7 @@
 #include "content/scenes/TrafficGraph.h"
 #include "content/scenes/VirtualTargetPlacement.h"
 
+#include "game/core/Quality.h"
 #include "game/population/PlayerRespawner.h"
 
 #include "engine/core/GameObject.h"
@@ -73,10 +74,17 @@ void BuildPlayableCity(Engine::Scene& scene) {
     // Brings the hero back at the city's hospital and police station markers.
     scene.CreateObject("PlayerRespawner").AddComponent<App::Spawn::PlayerRespawner>();
     ParkCars(scene, City::DefaultCity());
-    FillCharacterPools(scene);
-    AddStartingPeople(scene);  // until the spawners place people
+    // The spawners take everybody in the street from the pools; a stress run (--population N) has pools
+    // as many times larger.
+    CityPopulationDef people;
+    const int scale = App::Quality::PopulationScale();
+    people.civilians *= scale;
+    people.gangsters *= scale;
+    people.policemen *= scale;
+    people.rescuers *= scale;
+    FillCharacterPools(scene, people);
     BuildTrafficGraph(scene, City::DefaultCity());
-    BuildStreetTraffic(scene);
+    BuildStreetTraffic(scene, 0);  // the vehicle spawner places the cars
     Controls::BuildTouchControls(scene);
     BuildCityPanels(scene);
 }

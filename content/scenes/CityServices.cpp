@@ -12,6 +12,7 @@
 #include "game/population/HumanPooler.h"
 #include "game/population/HumanSpawner.h"
 #include "game/population/SmartPooler.h"
+#include "game/population/VehicleSpawner.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -49,6 +50,7 @@ void BuildCityServices(Engine::Scene& scene) {
     pooler.rescuerPooler.Set(pool("RescuerPooler"));
 
     service("HumanSpawner").AddComponent<App::Spawn::HumanSpawner>();
+    service("VehicleSpawner").AddComponent<App::Spawn::VehicleSpawner>();
 }
 
 }  // namespace Content::Scenes

@@ -28,7 +28,7 @@ namespace {
 
 struct Census {
     int people = 0;    // characters in play on foot or on a two-wheeler
-    int vehicles = 0;  // objects tagged "Vehicle"
+    int vehicles = 0;  // street vehicles (tagged "Vehicle", cleared by distance)
     int police = 0;    // of the people, those from the police pool
     int riders = 0;    // of the people, those on a bicycle or gyroboard
 };
@@ -45,7 +45,8 @@ Census Count(Engine::World& world) {
         if (riding) ++c.riders;
         if (police && police->OwningItem(o->GetComponent<Resetor>())) ++c.police;
     }
-    c.vehicles = static_cast<int>(world.FindGameObjectsWithTag(Tags::Vehicle).size());
+    for (Engine::GameObject* v : world.FindGameObjectsWithTag(Tags::Vehicle))
+        if (VehicleSpawner::IsStreetVehicle(*v)) ++c.vehicles;
     return c;
 }
 
@@ -126,7 +127,7 @@ void RegisterPopulationStateDump() {
         }
         if (auto* vehicles = ServiceLocator::Get<VehicleSpawner>(false)) {
             int spawned = 0;
-            for (int n : vehicles->spawnedByGroup) spawned += n;
+            for (int k : vehicles->spawnedByGroup) spawned += k;
             out.Set("population/spawned/vehicles", spawned);
             out.Set("population/closestSpawn/vehicles", distance(vehicles->closestSpawn));
             out.Set("population/maxSeen/vehicles", vehicles->maxVehiclesSeen);

@@ -145,6 +145,10 @@ EnemyPooler* VehicleSpawner::Pools() {
     return pooler;
 }
 
+bool VehicleSpawner::IsStreetVehicle(const Engine::GameObject& vehicle) {
+    return vehicle.GetComponent<DestroySceneObject>() != nullptr;
+}
+
 int VehicleSpawner::Limit() const { return maxVehicleCount * Quality::PopulationScale(); }
 int VehicleSpawner::BikeLimit() const { return maxBikeCount * Quality::PopulationScale(); }
 
@@ -152,6 +156,7 @@ void VehicleSpawner::Recount() {
     vehicleCount = 0;
     bikeCount = 0;
     for (Engine::GameObject* o : GetWorld().FindGameObjectsWithTag(Tags::Vehicle)) {
+        if (!IsStreetVehicle(*o)) continue;
         ++vehicleCount;
         if (const auto* c = o->GetComponent<Vehicles::VehicleComponents>(); c && c->type == Vehicles::VehicleType::Bike)
             ++bikeCount;
@@ -222,7 +227,7 @@ void VehicleSpawner::Check() {
     ++spawnedByGroup[static_cast<size_t>(choice.group)];
     if (Engine::GameObject* player = Player())
         closestSpawn =
-            std::min(closestSpawn, glm::length(vehicle->GetTransform().Position() - player->GetTransform().Position()));
+            std::min(closestSpawn, glm::length(node->GetTransform().Position() - player->GetTransform().Position()));
 }
 
 bool VehicleSpawner::ValidateNode(Node* node, Engine::RaycastHit& hit) {

@@ -96,8 +96,10 @@ public:
     // How many vehicles and motorbikes may be in play now (the level's counts times the population scale).
     int Limit() const;
     int BikeLimit() const;
-    // Vehicles in play by tag, and the motorbikes among them.
+    // Street vehicles in play (tagged "Vehicle" and cleared by distance: what the spawners made), and the
+    // motorbikes among them. Cars parked in the scene as scenery do not count against the limit.
     void Recount();
+    static bool IsStreetVehicle(const Engine::GameObject& vehicle);
 
     // The first node listed within 100 m of the player at 0.67..1.0 x maxDistance that passes
     // ValidateNode; `hit` is the road under it.
@@ -114,8 +116,8 @@ public:
 
     // Of everything spawned so far, by group (for the dump and tests).
     std::vector<int> spawnedByGroup = std::vector<int>(8, 0);
-    // Watch figures since the scene loaded: the nearest a spawn came to the player (m) and the largest
-    // recount.
+    // Watch figures since the scene loaded: the nearest a spawn's node lay to the player (m) and the
+    // largest recount.
     float closestSpawn = std::numeric_limits<float>::infinity();
     int maxVehiclesSeen = 0;
 
