@@ -65,6 +65,19 @@ void RegisterPopulationCommands() {
                                    c.Print(fmt::format("Quality {}", level));
                                    return true;
                                }});
+    Engine::Console::Register({"population spawn", "on|off",
+                               "lets the spawners place people and vehicles, or holds them (clearing goes on)",
+                               [](Engine::ConsoleCall& c) {
+                                   const std::string& v = c.Arg(0);
+                                   if (v != "on" && v != "off") return c.Fail(fmt::format("'{}' is not on or off", v));
+                                   auto* humans = ServiceLocator::Get<HumanSpawner>(false);
+                                   auto* vehicles = ServiceLocator::Get<VehicleSpawner>(false);
+                                   if (!humans && !vehicles) return c.Fail("there is no spawner in this scene");
+                                   if (humans) humans->SetEnabled(v == "on");
+                                   if (vehicles) vehicles->SetEnabled(v == "on");
+                                   c.Print(fmt::format("spawning {}", v));
+                                   return true;
+                               }});
     Engine::Console::Register(
         {"population kill", "N", "kills up to N people in play on foot, the nearest to the hero first",
          [](Engine::ConsoleCall& c) {
