@@ -25,6 +25,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace App::Spawn {
 
@@ -96,7 +97,8 @@ int HumanSpawner::CountPeople() const {
 void HumanSpawner::OnFrame() {
     if (checkTimer.Done()) {
         checkTimer.Run(CheckInterval);
-        Check();
+        // A stress run (population scale N) fills N times the crowd at N times the rate.
+        for (int i = 0; i < Quality::PopulationScale(); ++i) Check();
     }
     if (humanCountTimer.Done()) {
         humanCountTimer.Run(HumanCountInterval);
@@ -104,6 +106,8 @@ void HumanSpawner::OnFrame() {
         maxPeopleSeen = std::max(maxPeopleSeen, humanCount);
     }
 }
+
+float HumanSpawner::FreeRadiusNow() { return FreeRadius / std::sqrt(static_cast<float>(Quality::PopulationScale())); }
 
 void HumanSpawner::Check() {
     ApplyQuality();
@@ -177,7 +181,7 @@ bool HumanSpawner::TryFindPosition(Engine::Vec3& position, const Engine::Vec3* o
         if (!hit.hit) continue;
         if (useMinimalDistance && glm::length(hit.position - centre) < MinimalDistanceFactor * d) continue;
         if (!skipCollisionTest && physics) {
-            physics->OverlapSphere(hit.position, FreeRadius, overlaps);
+            physics->OverlapSphere(hit.position, FreeRadiusNow(), overlaps);
             bool taken = false;
             for (Engine::Collider* c : overlaps) {
                 Engine::GameObject& o = c->Owner();

@@ -45,6 +45,9 @@ public:
     static constexpr float PoliceShare = 17.0f;           // percent of spawns drawn from the police pool
     static constexpr float MinimalDistanceFactor = 0.7f;  // of the search radius
     static constexpr float FreeRadius = 10.0f;            // metres kept free of people and vehicles
+    // The free radius now: FreeRadius, over the square root of the population scale in a stress run, so
+    // that N times the people fit in the same ring.
+    static float FreeRadiusNow();
 
     int maxHumanCount = 10;
     Engine::Handle<Engine::GameObject> playerTransform;

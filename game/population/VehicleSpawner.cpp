@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace App::Spawn {
 
@@ -167,7 +168,7 @@ void VehicleSpawner::Recount() {
 void VehicleSpawner::OnFrame() {
     if (checkTimer.Done()) {
         checkTimer.Run(CheckInterval);
-        Check();
+        for (int i = 0; i < Quality::PopulationScale(); ++i) Check();  // a stress run at N times the rate
     }
     if (vehicleCountTimer.Done()) {
         vehicleCountTimer.Run(VehicleCountInterval);
@@ -235,7 +236,7 @@ bool VehicleSpawner::ValidateNode(Node* node, Engine::RaycastHit& hit) {
     auto* physics = GetWorld().GetSystem<Engine::PhysicsWorld>();
     if (!physics) return false;
     const Engine::Vec3 at = node->GetTransform().Position();
-    physics->OverlapSphere(at, FreeRadius, overlaps);
+    physics->OverlapSphere(at, FreeRadius / std::sqrt(static_cast<float>(Quality::PopulationScale())), overlaps);
     for (Engine::Collider* c : overlaps) {
         Engine::GameObject& o = c->Owner();
         if (Blocks(o) || Blocks(o.Root())) return false;
