@@ -5,6 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
+#include <atomic>
+
 namespace Engine {
 
 Transform* Transform::Parent() const {
@@ -12,15 +15,26 @@ Transform* Transform::Parent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
+namespace {
+std::atomic<uint64_t> lastStamp{0};
+}
+
 void Transform::MarkDirty() {
-    ++version;
-    if (dirty) {
-        // Invariant: a dirty transform has only dirty descendants; still bump their versions.
-        for (GameObject* c : owner->Children()) c->GetTransform().MarkDirty();
-        return;
-    }
+    stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    // Invariant: a dirty transform has only dirty descendants (cleaning one cleans its parent first).
+    if (dirty) return;
     dirty = true;
-    for (GameObject* c : owner->Children()) c->GetTransform().MarkDirty();
+    for (GameObject* c : owner->Children()) c->GetTransform().MarkSubtreeDirty();
+}
+
+uint64_t Transform::Version() const {
+    uint64_t v = stamp;
+    for (const Transform* p = Parent(); p; p = p->Parent()) v = std::max(v, p->stamp);
+    return v;
 }
 
 void Transform::Clean() const {

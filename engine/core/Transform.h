@@ -1,7 +1,9 @@
 #pragma once
 // Placement of a scene object relative to its parent. World values are cached and recomputed lazily;
 // Version() changes whenever the world pose of this transform may have changed (its own or an ancestor's
-// change), which lets the physics layer see that game code moved an object.
+// change), which lets the physics layer see that game code moved an object. Each change takes a stamp
+// from one increasing counter and the version is the newest stamp along the parent chain, so a change
+// marks a subtree dirty once (a subtree already dirty costs nothing) and Version() costs the depth.
 #include "engine/core/MathUtil.h"
 
 #include <glm/mat4x4.hpp>
@@ -60,11 +62,12 @@ public:
     const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const;
 
-    uint32_t Version() const { return version; }
+    uint64_t Version() const;
 
 private:
     friend class GameObject;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void Clean() const;
 
     GameObject* owner;
@@ -76,7 +79,7 @@ private:
     mutable Vec3 worldPosition{0.0f};
     mutable Quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Mat4 localToWorld{1.0f};
-    uint32_t version = 0;
+    uint64_t stamp = 0;  // the counter's value at this transform's last change
 };
 
 }  // namespace Engine

@@ -67,8 +67,8 @@ struct ColliderState {
     int childIndex = -1;        // index in the body's compound, -1 when it has its own object
     bool needsResolve = true;   // find the rigid body again
     bool shapeDirty = true;
-    uint32_t version = 0xffffffffu;  // the transform version last seen
-    Vec3 scale{1.0f};                // world scale the shape was built with
+    uint64_t version = UINT64_MAX;  // the transform version last seen
+    Vec3 scale{1.0f};               // world scale the shape was built with
     // Pose of the shape relative to the body's centre of mass (compound child / follower), or world pose
     // (static object).
     Vec3 localPos{0.0f};
@@ -94,7 +94,7 @@ struct BodyState {
     std::vector<ColliderState*> followers;          // triggers and meshes riding along
     bool dirty = true;                              // compound and mass properties need a rebuild
     bool inWorld = false;
-    uint32_t version = 0xffffffffu;
+    uint64_t version = UINT64_MAX;
     bool hasMove = false;
     bool movedThisStep = false;  // a kinematic body moved by MovePosition/MoveRotation in this step
     Vec3 movePos{0.0f};
@@ -119,7 +119,7 @@ struct WheelState {
     uint64_t serial = 0;
     BodyState* body = nullptr;
     int index = -1;  // in the vehicle
-    uint32_t version = 0xffffffffu;
+    uint64_t version = UINT64_MAX;
     bool needsResolve = true;
     // Read-outs after the step.
     bool grounded = false;

@@ -777,7 +777,7 @@ void PhysicsWorld::Simulate(float step) {
             c.needsResolve = true;
             relayered = true;
         }
-        const uint32_t v = c.transform->Version();
+        const uint64_t v = c.transform->Version();
         if (v != c.version) {
             c.version = v;
             if (AbsScale(c.collider->GetTransform()) != c.scale) {

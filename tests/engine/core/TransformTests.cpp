@@ -50,10 +50,45 @@ TEST(TransformTest, ChildFollowsParentAndConvertsPoints) {
     ExpectVec(parent.GetTransform().InverseTransformPoint({12, 0, 0}), {0, 0, 2});
     ExpectVec(parent.GetTransform().TransformDirection({0, 0, 1}), {1, 0, 0});
 
-    uint32_t v = child.GetTransform().Version();
+    uint64_t v = child.GetTransform().Version();
     parent.GetTransform().SetPosition({0, 0, 0});
     EXPECT_NE(child.GetTransform().Version(), v) << "moving a parent changes the child's world pose";
     ExpectVec(child.GetTransform().Position(), {2, 0, 0});
+}
+
+TEST(TransformTest, EveryChangeAboveOrAtATransformChangesItsVersionWhileItsSubtreeIsStillDirty) {
+    World world;
+    GameObject& root = world.CreateObject("root");
+    GameObject& middle = world.CreateObject("middle", &root);
+    GameObject& leaf = world.CreateObject("leaf", &middle);
+    GameObject& elsewhere = world.CreateObject("elsewhere");
+    leaf.GetTransform().SetLocalPosition({0, 0, 1});
+    ExpectVec(leaf.GetTransform().Position(), {0, 0, 1});  // all clean
+    uint64_t seen = leaf.GetTransform().Version();
+    auto changed = [&] {
+        const uint64_t now = leaf.GetTransform().Version();
+        const bool different = now != seen;
+        seen = now;
+        return different;
+    };
+    root.GetTransform().SetLocalPosition({1, 0, 0});  // marks the whole chain dirty
+    EXPECT_TRUE(changed());
+    middle.GetTransform().SetLocalPosition({0, 1, 0});  // already dirty: no walk, still a new version
+    EXPECT_TRUE(changed());
+    root.GetTransform().SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(changed());
+    leaf.GetTransform().SetLocalPosition({0, 0, 2});
+    EXPECT_TRUE(changed());
+    elsewhere.GetTransform().SetLocalPosition({5, 0, 0});
+    EXPECT_FALSE(changed()) << "an unrelated transform";
+    ExpectVec(leaf.GetTransform().Position(), {2, 1, 2});
+    EXPECT_FALSE(changed()) << "reading the pose changes nothing";
+    leaf.SetParent(&elsewhere);
+    EXPECT_TRUE(changed()) << "a new parent";
+    ExpectVec(leaf.GetTransform().Position(), {2, 1, 2});
+    elsewhere.GetTransform().SetLocalPosition({6, 0, 0});
+    EXPECT_TRUE(changed());
+    ExpectVec(leaf.GetTransform().Position(), {3, 1, 2});
 }
 
 TEST(TransformTest, ReparentKeepsWorldPoseUnlessAsked) {
