@@ -73,6 +73,13 @@ struct PairFilter : btOverlapFilterCallback {
         if (!i0 || !i1) return false;
         if (!i0->body && !i1->body) return false;            // static against static
         if (i0->body && i0->body == i1->body) return false;  // a body and what rides on it
+        // Two solids that only their own code moves (static or kinematic) never push each other and raise
+        // no collision calls: only a trigger among them needs the pair. (Every animated person's kinematic
+        // bones against the city's meshes and each other cost the narrow phase each step.) A body that
+        // turns kinematic or back is re-added to the world, so its pairs are decided again.
+        const bool trigger0 = (o0->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        const bool trigger1 = (o1->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && !trigger0 && !trigger1) return false;
         return Interacts(i0->layers, i0->mask, i1->layers, i1->mask);
     }
 };
