@@ -92,6 +92,26 @@ TEST(Contacts, StaticAndKinematicContactsAreNotCollisions) {
     EXPECT_TRUE(log.lines.empty());
 }
 
+TEST(Contacts, AKinematicBodyTurnedDynamicWhereItOverlapsTheFloorCollidesWithIt) {
+    // No pair is made between two solids that only their own code moves; the body's switch must decide
+    // its pairs again (a ragdoll going limp on the pavement must not fall through it).
+    Scene s;
+    ContactLog log;
+    s.Floor();
+    auto& crate = s.Object("Crate", Vec3(0, 0.45f, 0));
+    s.Box(crate, Vec3(1));
+    auto& rb = s.Body(crate, 10.0f);
+    rb.SetIsKinematic(true);
+    crate.AddComponent<ContactProbe>(log, "crate");
+    s.Flush();
+    s.Step(5);
+    EXPECT_TRUE(log.lines.empty());
+    rb.SetIsKinematic(false);
+    s.Step(30);
+    EXPECT_EQ(log.Count("crate.collisionEnter:Floor"), 1);
+    EXPECT_GT(crate.GetTransform().Position().y, 0.3f) << "resting on the floor, not through it";
+}
+
 namespace {
 std::vector<std::string> RunPile(uint64_t seed) {
     Scene s;
