@@ -3,6 +3,8 @@
 #include "game/ai/AIScanner.h"
 #include "game/ai/AITransitions.h"
 #include "game/ai/FreeWalkAIModule.h"
+#include "game/ai/PoliceAIModule.h"
+#include "game/ai/RescuerAIModule.h"
 #include "game/core/Health.h"
 #include "game/core/Layers.h"
 #include "game/core/Quality.h"
@@ -343,8 +345,16 @@ void VehicleSpawner::SeatDriver(Engine::GameObject& vehicle, VehicleSpawnType ty
     auto* transitions = person.GetComponentInChildren<AI::AITransitions>(true);
     if (auto* freeWalk = transitions ? transitions->freeWalkAIModule.Get() : nullptr) freeWalk->SetEnabled(false);
     if (auto* agent = person.GetComponent<Engine::NavMeshAgent>()) agent->SetEnabled(false);
-    if (type == VehicleSpawnType::Police || type == VehicleSpawnType::Ambulance)
-        NoteMissingOnce("The crews' police and rescuer modules", "patrol cars and ambulances are driven as any car");
+    // A patrol car or an ambulance belongs to its crew: out of it, the crew's module goes back to it.
+    if (transitions && type == VehicleSpawnType::Police) {
+        if (auto* police = Engine::ComponentAs<AI::PoliceAIModule>(transitions->policeAIModule.Get()))
+            police->myVehicle = components;
+        else NoteMissingOnce("A policeman's police module", "his patrol car is driven as any car");
+    } else if (transitions && type == VehicleSpawnType::Ambulance) {
+        if (auto* rescuer = Engine::ComponentAs<AI::RescuerAIModule>(transitions->rescuerAIModule.Get()))
+            rescuer->myVehicle = components;
+        else NoteMissingOnce("A rescuer's module", "his ambulance is driven as any car");
+    }
     Player::AbstractVehicleDriver* driver = nullptr;
     if (components->type == Vehicles::VehicleType::Bike) driver = person.GetComponent<Player::BikeDriver>();
     else driver = person.GetComponent<Player::CarDriver>();
