@@ -46,10 +46,10 @@ struct City {
 
 }  // namespace
 
-TEST(People, AtLoadAFewDozenWalkAboutOnThePavementsNearTheHero) {
+TEST(People, TheSpawnedPeopleWalkAboutOnThePavementsNearTheHero) {
     City city;
     ASSERT_NE(city.hero, nullptr);
-    city.Run(60);
+    city.Run(120);  // two seconds: the spawner places one person every 0.4 s
     const Content::Scenes::CityPopulationDef def;
     const auto* nav = city.world.GetSystem<Engine::NavigationWorld>();
     ASSERT_NE(nav, nullptr);
@@ -64,7 +64,9 @@ TEST(People, AtLoadAFewDozenWalkAboutOnThePavementsNearTheHero) {
         const Engine::NavMeshHit hit = nav->SamplePosition(at, 1.0f);
         EXPECT_TRUE(hit.hit) << person->Name() << " stands on the walkable mesh";
     }
-    EXPECT_GE(walking, def.placedAtLoad);
+    // The pedestrian spawner's four of quality 0 (the test's store holds no level), placed one every
+    // 0.4 s within 25 m.
+    EXPECT_GE(walking, 4);
 }
 
 TEST(People, AFleeingPersonSprintingToRandomPointsOrdersTheNextOnlyOnceTheLastHasSetOff) {
