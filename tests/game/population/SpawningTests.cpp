@@ -216,6 +216,7 @@ TEST(DestroySceneObject, PeopleAndVehiclesLeavePlayJustBeyondTheirQualitysClearD
         car.SetTag(App::Tags::Vehicle);
         car.AddComponent<DestroySceneObject>().vehicle = true;
         s.world.FlushCreations();
+        const Handle<GameObject> carHandle(&car);
         person.GetTransform().SetPosition({k.person - 0.1f, 0.0f, 0.0f});
         car.GetTransform().SetPosition({0.0f, 0.0f, k.vehicle - 0.1f});
         s.Run(1.0f);
@@ -226,7 +227,7 @@ TEST(DestroySceneObject, PeopleAndVehiclesLeavePlayJustBeyondTheirQualitysClearD
         s.Tick();
         EXPECT_NE(person.Parent(), nullptr) << "beyond it: back in the pool";
         EXPECT_FALSE(person.ActiveInHierarchy());
-        EXPECT_TRUE(car.IsDestroyPending() || !s.world.FindByName("Car"));
+        EXPECT_TRUE(!carHandle.Get() || carHandle->IsDestroyPending());
     }
 }
 

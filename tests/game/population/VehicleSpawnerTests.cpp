@@ -243,7 +243,9 @@ TEST(VehicleSpawner, ABurningCarForTheFireJobHasNoDriverAndIsNeverClearedByDista
     EXPECT_GE(glm::length(car->GetTransform().Position()), 120.0f - 4.1f);
     EXPECT_EQ(car->GetComponent<App::Vehicles::VehicleComponents>()->driver.Get(), nullptr);
     EXPECT_FLOAT_EQ(car->GetComponent<App::Util::Health>()->GetCurrentHealth(), 0.5f);
+    const Handle<GameObject> burning(car);
     road.Run(2.0f);
-    EXPECT_FALSE(car->IsDestroyPending()) << "beyond 60 m, yet it stays";
+    ASSERT_NE(burning.Get(), nullptr) << "beyond 60 m, yet it stays";
+    EXPECT_FALSE(burning->IsDestroyPending());
     EXPECT_EQ(road.spawner->SpawnCarInFire({0.0f, 0.0f, 0.0f}, 1000.0f), nullptr) << "no node that far";
 }
