@@ -74,8 +74,10 @@ void BuildPlayableCity(Engine::Scene& scene) {
     // Brings the hero back at the city's hospital and police station markers.
     scene.CreateObject("PlayerRespawner").AddComponent<App::Spawn::PlayerRespawner>();
     ParkCars(scene, City::DefaultCity());
-    // The spawners take everybody in the street from the pools; a stress run (--population N) has pools
-    // as many times larger.
+    // The spawners take everybody in the street from the pools, and place every street car; a stress run
+    // (--population N) has pools as many times larger. The city still opens with a crowd on the pavements
+    // near the hero, which the spawner does not add to until its recount falls below the quality's limit
+    // and which the clearing thins out as the hero moves on.
     CityPopulationDef people;
     const int scale = App::Quality::PopulationScale();
     people.civilians *= scale;
@@ -83,6 +85,7 @@ void BuildPlayableCity(Engine::Scene& scene) {
     people.policemen *= scale;
     people.rescuers *= scale;
     FillCharacterPools(scene, people);
+    AddStartingPeople(scene);
     BuildTrafficGraph(scene, City::DefaultCity());
     BuildStreetTraffic(scene, 0);  // the vehicle spawner places the cars
     Controls::BuildTouchControls(scene);

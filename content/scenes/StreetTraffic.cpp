@@ -9,6 +9,7 @@
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
 #include "game/player/drivers/CarDriver.h"
+#include "game/population/VehicleSpawner.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/Node.h"
 #include "game/vehicles/NodeConnector.h"
@@ -333,6 +334,9 @@ void RegisterTrafficCommands() {
                                [](Engine::ConsoleCall& c) {
                                    auto* traffic = App::ServiceLocator::Get<StreetTraffic>(false);
                                    if (!traffic) return c.Fail("there is no street traffic in this scene");
+                                   // Nor does the traffic spawner bring any.
+                                   if (auto* spawner = App::ServiceLocator::Get<App::Spawn::VehicleSpawner>(false))
+                                       spawner->SetEnabled(false);
                                    c.Print(fmt::format("{} street cars taken out", traffic->Clear()));
                                    return true;
                                }});

@@ -131,6 +131,7 @@ void HumanSpawner::Check() {
         body->SetVelocity(Engine::Vec3(0.0f));
         body->SetAngularVelocity(Engine::Vec3(0.0f));
     }
+    maxCountAtSpawn = std::max(maxCountAtSpawn, humanCount);
     ++humanCount;
     ++spawnedPeople;
     if (Engine::GameObject* player = Player())

@@ -80,6 +80,7 @@ public:
     // lay dead before it left (s).
     float closestSpawn = std::numeric_limits<float>::infinity();
     int maxPeopleSeen = 0;
+    int maxCountAtSpawn = -1;  // the largest count (estimate) a spawn was made under; below the limit
     int bodiesCleared = 0;
     float longestDead = 0.0f;
     void BodyCleared(float deadFor);

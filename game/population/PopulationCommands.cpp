@@ -134,6 +134,7 @@ void RegisterPopulationStateDump() {
             out.Set("population/spawned/people", humans->spawnedPeople);
             out.Set("population/closestSpawn/people", distance(humans->closestSpawn));
             out.Set("population/maxSeen/people", humans->maxPeopleSeen);
+            out.Set("population/countAtSpawn/people", humans->maxCountAtSpawn);
             out.Set("population/limit/people", humans->Limit());
             out.Set("population/bodies/cleared", humans->bodiesCleared);
             out.Set("population/bodies/longestDead", humans->longestDead);
@@ -144,6 +145,7 @@ void RegisterPopulationStateDump() {
             out.Set("population/spawned/vehicles", spawned);
             out.Set("population/closestSpawn/vehicles", distance(vehicles->closestSpawn));
             out.Set("population/maxSeen/vehicles", vehicles->maxVehiclesSeen);
+            out.Set("population/countAtSpawn/vehicles", vehicles->maxCountAtSpawn);
             out.Set("population/limit/vehicles", vehicles->Limit());
         }
     });

@@ -221,6 +221,7 @@ void VehicleSpawner::Check() {
     const VehicleTemplateEntry& entry = (*group)[static_cast<size_t>(random.Range(0, static_cast<int>(group->size())))];
     Engine::GameObject* vehicle = InstantiateVehicle(entry.templateRef, choice.type, *node, hit);
     if (!vehicle) return;
+    maxCountAtSpawn = std::max(maxCountAtSpawn, vehicleCount);
     if (choice.motorbike) ++bikeCount;
     if (choice.motorbike && choice.type == VehicleSpawnType::Default) {
         // A civilian rider never acts as police: the motorbike's police brain and scanner stay off.

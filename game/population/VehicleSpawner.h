@@ -120,6 +120,7 @@ public:
     // largest recount.
     float closestSpawn = std::numeric_limits<float>::infinity();
     int maxVehiclesSeen = 0;
+    int maxCountAtSpawn = -1;  // the largest count (estimate) a spawn was made under; below the limit
 
     void OnCreate() override;
     void OnStart() override;
