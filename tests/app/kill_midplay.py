@@ -29,15 +29,13 @@ def score(exe, data_dir):
     return int(text[-1]) if text else 0
 
 
-def snapshot(data_dir):
-    out = []
-    for path in sorted(glob.glob(os.path.join(data_dir, '*'))):
-        try:
-            st = os.stat(path)
-            out.append((path, st.st_size, st.st_mtime_ns))
-        except FileNotFoundError:
-            pass
-    return out
+def bought_since(exe, data_dir, last):
+    """Whether the running game's purchases have reached the store past `last` (a store still being
+    created reads as not yet)."""
+    try:
+        return score(exe, data_dir) > last
+    except (RuntimeError, ValueError, subprocess.TimeoutExpired):
+        return False
 
 
 def main():
@@ -62,12 +60,12 @@ def main():
         for cycle in range(a.cycles):
             p = subprocess.Popen([a.exe, '--headless', '--ticks', str(frames), '--replay', script, '--data-dir', data_dir,
                                   '--quiet'], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            # Kill at a random moment after the run's first commit reached the folder, so that the kill
-            # lands in play whatever the build's load time.
-            before = snapshot(data_dir)
+            # Kill at a random moment after the run's first purchase is readable in the store, so that the
+            # kill lands in play whatever the build's load time (the store's files change as soon as it
+            # opens, long before the city has loaded on a busy machine).
             deadline = time.time() + 120
-            while p.poll() is None and snapshot(data_dir) == before and time.time() < deadline:
-                time.sleep(0.02)
+            while p.poll() is None and not bought_since(a.exe, data_dir, last) and time.time() < deadline:
+                time.sleep(0.05)
             time.sleep(rnd.uniform(0.05, 1.5))
             if p.poll() is None:
                 p.send_signal(signal.SIGKILL)
