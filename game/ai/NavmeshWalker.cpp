@@ -45,6 +45,7 @@ void NavmeshWalker::TryHandDestination() {
 }
 
 void NavmeshWalker::GoRandom(Engine::Component* newCommander, NavmeshWalkerSpeed newSpeed) {
+    stalledSince = -1.0f;
     speed = newSpeed;
     state = NavmeshWalkerState::RandomWalk;
     targetTransform = nullptr;
@@ -93,6 +94,7 @@ void NavmeshWalker::ResetStates() {
     targetTransform = nullptr;
     chaserTransform = nullptr;
     agentDestinationSolved = false;
+    stalledSince = -1.0f;
     if (Engine::NavMeshAgent* a = agent.Get(); a && a->IsActiveAndEnabled() && a->IsOnNavMesh()) a->Stop();
 }
 
@@ -203,7 +205,18 @@ void NavmeshWalker::UpdateWalk() {
     move = length > MinSteer ? move * (factor / length) : Engine::Vec3(0.0f);
     SendMove(move);
     // The crowd holds an agent at its stopping distance, which a float comparison may just miss.
-    if (a->HasPath() && !a->PathPending() && a->RemainingDistance() <= a->stoppingDistance + ArrivalSlack) Stop();
+    if (a->HasPath() && !a->PathPending() && a->RemainingDistance() <= a->stoppingDistance + ArrivalSlack) {
+        Stop();
+        return;
+    }
+    if (state != NavmeshWalkerState::RandomWalk || length <= MinSteer) {
+        stalledSince = -1.0f;
+        return;
+    }
+    const float now = GetTime().GameTime();
+    if (glm::length(Engine::Vec2(lastVelocity.x, lastVelocity.z)) >= StallSpeed) stalledSince = -1.0f;
+    else if (stalledSince < 0.0f) stalledSince = now;
+    else if (now - stalledSince >= StallTime) Stop();
 }
 
 void NavmeshWalker::OnPhysicsStep() {

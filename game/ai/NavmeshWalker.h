@@ -46,6 +46,11 @@ public:
     static constexpr int FarInterval = 30;            // frames between updates beyond NearHero (kooficient 1)
     static constexpr float ArrivalSlack = 0.05f;      // m beyond the agent's stopping distance that counts as there
     static constexpr float MinSteer = 0.001f;         // m/s: a slower desired velocity gives no heading
+    // A random walk whose body has not made StallSpeed for StallTime while the agent still leads it on (a
+    // prop or a body the mesh does not know of stands in the way) ends as if it had arrived, so the module
+    // picks another destination instead of pushing into the obstacle for ever.
+    static constexpr float StallSpeed = 0.2f;  // m/s, horizontal
+    static constexpr float StallTime = 2.0f;   // s of game time
 
     Engine::Handle<Engine::NavMeshAgent> agent;
     Engine::Handle<Player::CharacterControl> characterControl;
@@ -56,6 +61,7 @@ public:
     Engine::Handle<Engine::Component> commander;
     Engine::Vec3 target{0.0f};
     bool agentDestinationSolved = false;
+    float stalledSince = -1.0f;  // game seconds the body has been stalled on a random walk since; -1 = moving
     int frames = 0;
     Engine::Handle<Engine::GameObject> hrac;  // the hero, for the throttle distance; taken from the player model
     float distance = 0.0f;                    // m to hrac at the last throttled update

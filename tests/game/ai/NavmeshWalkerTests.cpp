@@ -243,6 +243,41 @@ TEST(NavmeshWalker, OnTheMeshTheBodyLeadsAlongThePathAndTheWalkerStopsOnArrival)
     EXPECT_LT(travelled, 1.3f * Horizontal({-8.0f, 0.0f, -8.0f}, goal.GetTransform().Position()));
 }
 
+TEST(NavmeshWalker, ARandomWalkIntoAnObstacleTheMeshDoesNotKnowEndsAfterTwoSecondsOfStanding) {
+    struct Case {
+        bool blocked;
+        NavmeshWalkerState afterFourSeconds;
+    } cases[] = {{true, NavmeshWalkerState::Stay}, {false, NavmeshWalkerState::RandomWalk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked ? "a post in the way" : "a clear way");
+        Yard yard;
+        FakeSpawner& spawner = yard.world.CreateObject("Spawner").AddComponent<FakeSpawner>();
+        spawner.point = {0.0f, 0.0f, 18.0f};
+        yard.world.FlushCreations();
+        Person p = yard.AddPerson({0.0f, 0.0f, 0.0f});
+        yard.hero->GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+        if (c.blocked) yard.AddBox("Post", {0.0f, 1.0f, 1.5f}, {3.0f, 2.0f, 0.4f});
+        p.walker->GoRandom(nullptr, NavmeshWalkerSpeed::Walk);
+        float stoppedAt = -1.0f, heldSince = -1.0f;
+        bool walked = false;
+        while (yard.Now() < 4.0f) {
+            yard.Tick();
+            const Engine::Vec3 v = p.walker->GetLastVelocity();
+            const bool moving = glm::length(Engine::Vec2(v.x, v.z)) >= 0.2f;
+            walked |= moving;
+            if (walked && !moving && heldSince < 0.0f) heldSince = yard.Now();
+            if (stoppedAt < 0.0f && p.walker->State() == NavmeshWalkerState::Stay) stoppedAt = yard.Now();
+        }
+        EXPECT_EQ(p.walker->State(), c.afterFourSeconds);
+        if (c.blocked) {
+            EXPECT_LT(p.Position().z, 1.5f) << "held by the post";
+            EXPECT_NEAR(stoppedAt - heldSince, 2.0f, 0.1f) << "after two seconds of standing";
+        } else {
+            EXPECT_GT(p.Position().z, 3.0f) << "on his way";
+        }
+    }
+}
+
 TEST(NavmeshWalker, RandomDestinationsComeFromTheSpawnersSecondAskAndNeverFromTheOrigin) {
     struct Case {
         const char* what;
