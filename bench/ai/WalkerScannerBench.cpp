@@ -9,9 +9,12 @@
 // testing shootability, and the hero fires every 3 s so that hearing is exercised.
 //
 // Each frame the world ticks whole (physics, navigation crowd, animation, locomotion) with the walkers
-// and scanners switched off, and the benchmark calls every walker's and scanner's frame update itself,
-// timing only those calls (manual time). BM_FrameWithWalkersAndScanners gives the whole frame of the same
-// street for context (engine work included).
+// and scanners switched off, and the benchmark calls every walker's velocity measurement and frame update
+// and every scanner's frame update itself, timing only those calls (manual time). BM_FrameWithWalkersAndScanners gives
+// the whole frame of the same street for context (engine work included).
+//
+// The walker's share includes the locomotion call it makes (CharacterControl::Move); the split runs time
+// the walkers alone and the scanners alone.
 //
 // Budget: the whole pedestrian stack is <= 20 us per person per frame at 28 people and grows at most 2x at
 // 280; the walker and scanner together should stay a small share of it (<= 3 us at 28).
@@ -197,34 +200,54 @@ struct Street {
         state.counters["moving"] = static_cast<double>(moving) / static_cast<double>(walkers.size());
         state.counters["tracking"] = static_cast<double>(tracking) / static_cast<double>(scanners.size());
     }
-    void Ours() {
+    // The walkers' velocity measurement runs once per physics step (about once a frame at 60 frames a
+    // second); outside a step it measures over the frame.
+    void Walkers() {
+        for (App::AI::NavmeshWalker* w : walkers) w->OnPhysicsStep();
         for (App::AI::NavmeshWalker* w : walkers) w->OnFrame();
+    }
+    void Scanners() {
         for (App::AI::AIScanner* s : scanners) s->OnFrame();
     }
 };
 
+// Arguments: people; which calls are timed (0 both, 1 the walkers only, 2 the scanners only; the others
+// still run, untimed).
 void BM_WalkerAndScannerPerPerson(benchmark::State& state) {
     const int people = static_cast<int>(state.range(0));
+    const int timed = static_cast<int>(state.range(1));
     Street s(people, true);
     for (int i = 0; i < WarmUpFrames; ++i) {
         s.Drive();
-        s.Ours();
+        s.Walkers();
+        s.Scanners();
         s.world.Tick(Frame);
     }
+    double total = 0.0;  // s
     for (auto _ : state) {
         s.Drive();
-        const auto t0 = std::chrono::steady_clock::now();
-        s.Ours();
-        const auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        double dt = 0.0;
+        for (int part = 1; part <= 2; ++part) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (part == 1) s.Walkers();
+            else s.Scanners();
+            if (timed == 0 || timed == part)
+                dt += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        total += dt;
+        state.SetIterationTime(dt);
         s.world.Tick(Frame);
     }
     s.Report(state);
     state.counters["people"] = people;
-    state.counters["us_per_person"] = benchmark::Counter(static_cast<double>(state.iterations()) * people * 1e-6,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_person"] = total * 1e6 / (static_cast<double>(state.iterations()) * people);
 }
-BENCHMARK(BM_WalkerAndScannerPerPerson)->Arg(28)->Arg(280)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkerAndScannerPerPerson)
+    ->ArgsProduct({{28, 280}, {0, 1, 2}})
+    ->ArgNames({"people", "timed"})
+    ->Iterations(3600)  // a minute of game time each; manual time alone would run the cheap parts for ever
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithWalkersAndScanners(benchmark::State& state) {
     const int people = static_cast<int>(state.range(0));
