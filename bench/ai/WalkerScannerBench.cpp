@@ -10,8 +10,9 @@
 //
 // Each frame the world ticks whole (physics, navigation crowd, animation, locomotion) with the walkers
 // and scanners switched off, and the benchmark calls every walker's velocity measurement and frame update
-// and every scanner's frame update itself, timing only those calls (manual time). BM_FrameWithWalkersAndScanners gives
-// the whole frame of the same street for context (engine work included).
+// and every scanner's frame update itself, timing only those calls (manual time).
+// BM_FrameWithWalkersAndScanners gives the whole frame of the same street for context (engine work
+// included).
 //
 // The walker's share includes the locomotion call it makes (CharacterControl::Move); the split runs time
 // the walkers alone and the scanners alone.
