@@ -5,9 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include <algorithm>
-#include <atomic>
-
 namespace Engine {
 
 Transform* Transform::Parent() const {
@@ -15,26 +12,18 @@ Transform* Transform::Parent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
-namespace {
-std::atomic<uint64_t> lastStamp{0};
-}
-
 void Transform::MarkDirty() {
-    stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
-    MarkSubtreeDirty();
-}
-
-void Transform::MarkSubtreeDirty() {
-    // Invariant: a dirty transform has only dirty descendants (cleaning one cleans its parent first).
-    if (dirty) return;
+    // Invariant: a dirty transform whose version is unread has only dirty, unread descendants (reading a
+    // version flags the ancestors; cleaning a transform cleans its ancestors first).
+    if (dirty && !versionRead) return;
+    ++version;
     dirty = true;
-    for (GameObject* c : owner->Children()) c->GetTransform().MarkSubtreeDirty();
+    versionRead = false;
+    for (GameObject* c : owner->Children()) c->GetTransform().MarkDirty();
 }
 
-uint64_t Transform::Version() const {
-    uint64_t v = stamp;
-    for (const Transform* p = Parent(); p; p = p->Parent()) v = std::max(v, p->stamp);
-    return v;
+void Transform::NoteVersionRead() const {
+    for (const Transform* t = this; t && !t->versionRead; t = t->Parent()) t->versionRead = true;
 }
 
 void Transform::Clean() const {

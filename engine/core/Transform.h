@@ -1,9 +1,13 @@
 #pragma once
 // Placement of a scene object relative to its parent. World values are cached and recomputed lazily;
 // Version() changes whenever the world pose of this transform may have changed (its own or an ancestor's
-// change), which lets the physics layer see that game code moved an object. Each change takes a stamp
-// from one increasing counter and the version is the newest stamp along the parent chain, so a change
-// marks a subtree dirty once (a subtree already dirty costs nothing) and Version() costs the depth.
+// change), which lets the physics layer see that game code moved an object.
+//
+// Marking a change walks down the hierarchy but stops at a transform that is already dirty and whose
+// Version() nobody has read since it became dirty: everything below it is then dirty and unread too, so
+// there is nothing to tell. Reading the version of a dirty transform flags it and its ancestors as read,
+// which makes the next change walk down to it again. A skeleton whose bones are written one after the
+// other is thus walked once per frame, not once per bone.
 #include "engine/core/MathUtil.h"
 
 #include <glm/mat4x4.hpp>
@@ -62,13 +66,16 @@ public:
     const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const;
 
-    uint64_t Version() const;
+    uint64_t Version() const {
+        if (dirty && !versionRead) NoteVersionRead();
+        return version;
+    }
 
 private:
     friend class GameObject;
     void MarkDirty();
-    void MarkSubtreeDirty();
     void Clean() const;
+    void NoteVersionRead() const;
 
     GameObject* owner;
     Vec3 localPosition{0.0f};
@@ -76,10 +83,12 @@ private:
     Vec3 localScale{1.0f};
 
     mutable bool dirty = true;
+    // Version() was read while dirty (here or below) since the last change reached this transform.
+    mutable bool versionRead = false;
     mutable Vec3 worldPosition{0.0f};
     mutable Quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Mat4 localToWorld{1.0f};
-    uint64_t stamp = 0;  // the counter's value at this transform's last change
+    uint64_t version = 0;
 };
 
 }  // namespace Engine

@@ -1,7 +1,12 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <string>
 
 using namespace Engine;
 
@@ -124,4 +129,69 @@ TEST(TransformTest, FindChildByPath) {
     EXPECT_EQ(hips.FindChild("Spine/Nope"), nullptr);
     EXPECT_EQ(hips.FindDescendant("Chest"), &chest);
     EXPECT_EQ(chest.GetComponentInParent<Component>(), nullptr);
+}
+
+// Against a model: after any sequence of moves, version reads, pose reads and re-parenting in a small tree,
+// a version read earlier differs from the current one exactly when the transform or one of its ancestors
+// was changed since, and every world position is the product of the local ones.
+TEST(TransformTest, VersionsChangeExactlyWhenSomethingAboveWasMoved) {
+    World world;
+    constexpr int N = 8;
+    GameObject* nodes[N];
+    int parentOf[N] = {-1, 0, 1, 2, 1, -1, 5, 6};  // two chains, one with a branch
+    for (int i = 0; i < N; ++i)
+        nodes[i] = &world.CreateObject("n" + std::to_string(i), parentOf[i] >= 0 ? nodes[parentOf[i]] : nullptr);
+    uint64_t seen[N];
+    bool movedSince[N];
+    for (int i = 0; i < N; ++i) seen[i] = nodes[i]->GetTransform().Version(), movedSince[i] = false;
+    auto isBelow = [&](int i, int top) {
+        for (int k = i; k >= 0; k = parentOf[k])
+            if (k == top) return true;
+        return false;
+    };
+    auto modelPosition = [&](int i) {
+        Mat4 m(1.0f);
+        for (int k = i; k >= 0; k = parentOf[k]) {
+            const Transform& t = nodes[k]->GetTransform();
+            m = glm::translate(Mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) * m;
+        }
+        return Vec3(m[3]);
+    };
+    Random rng(7);
+    for (int step = 0; step < 4000; ++step) {
+        const int i = rng.Range(0, N);
+        switch (rng.Range(0, 5)) {
+            case 0:
+            case 1: {  // a move, as the animator writes a bone or the physics a body
+                Transform& t = nodes[i]->GetTransform();
+                if (rng.Range(0, 2) == 0) t.SetLocalRotation(EulerToQuat({0.0f, rng.Range(0.0f, 360.0f), 0.0f}));
+                else t.SetLocalPosition({rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)});
+                for (int k = 0; k < N; ++k)
+                    if (isBelow(k, i)) movedSince[k] = true;
+                break;
+            }
+            case 2: {  // a reader compares its version
+                const uint64_t v = nodes[i]->GetTransform().Version();
+                ASSERT_EQ(v != seen[i], movedSince[i]) << "step " << step << ", node " << i;
+                seen[i] = v;
+                movedSince[i] = false;
+                break;
+            }
+            case 3: {  // a world pose is read
+                const Vec3 expected = modelPosition(i);
+                const Vec3 p = nodes[i]->GetTransform().Position();
+                ASSERT_NEAR(glm::length(p - expected), 0.0f, 1e-3f) << "step " << step << ", node " << i;
+                break;
+            }
+            default: {  // re-parented under another node that is not below it, keeping its local pose
+                int to = rng.Range(-1, N);
+                if (to == parentOf[i] || (to >= 0 && isBelow(to, i))) break;
+                nodes[i]->SetParent(to >= 0 ? nodes[to] : nullptr, false);
+                parentOf[i] = to;
+                for (int k = 0; k < N; ++k)
+                    if (isBelow(k, i)) movedSince[k] = true;
+                break;
+            }
+        }
+    }
 }
