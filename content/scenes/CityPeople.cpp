@@ -39,18 +39,6 @@ using App::Spawn::Pooling::EnemyType;
 constexpr float SnapDistance = 2.0f;  // m from a pavement point to the mesh
 constexpr int AttemptsPerPerson = 64;
 
-class StartingPeople : public Engine::Component {
-public:
-    CityPopulationDef def;
-    void OnStart() override {
-        Engine::World& world = GetWorld();
-        Engine::GameObject* hero = App::ServiceLocator::GetSceneObject(App::Tags::Player, false);
-        const Engine::Vec3 around = hero ? hero->GetTransform().Position() : Engine::Vec3(0.0f);
-        PlacePeople(world, EnemyType::Civil, def.placedAtLoad, around, def.placeRadius, def.minHeroDistance);
-        SetEnabled(false);
-    }
-};
-
 // The pavements' quads whose centre lies within `radius` of `around`.
 std::vector<const City::Surface*> PavementsNear(const Engine::Vec3& around, float radius) {
     std::vector<const City::Surface*> out;
@@ -100,10 +88,6 @@ void FillCharacterPools(Engine::Scene& scene, const CityPopulationDef& def) {
     AddPooled(scene, "CivilPooler", Characters::GangsterTemplatePath, "Gangster", def.gangsters);
     AddPooled(scene, "PolicePooler", Characters::PolicemanTemplatePath, "Policeman", def.policemen);
     AddPooled(scene, "RescuerPooler", Characters::RescuerTemplatePath, "Rescuer", def.rescuers);
-}
-
-void AddStartingPeople(Engine::Scene& scene, const CityPopulationDef& def) {
-    scene.CreateObject("StartingPeople").AddComponent<StartingPeople>().def = def;
 }
 
 void StartWalking(Engine::GameObject& root, const Engine::Vec3& at, float yaw) {

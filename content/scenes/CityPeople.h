@@ -1,8 +1,7 @@
 #pragma once
-// The city's people until the spawners take over: the character pools filled with copies of the person
-// templates, a few dozen people placed on the pavements around the hero when the city starts, and the
-// console's way to bring more. Everything that puts people in the street at load is in this file, so
-// that a spawner can replace it by dropping one call.
+// The city's people: the character pools filled with copies of the person templates (the spawners take
+// everybody in the street from them; nobody is placed at load), and the console's way to place people
+// by hand.
 #include "game/population/EnemyType.h"
 
 #include "engine/core/MathUtil.h"
@@ -23,8 +22,8 @@ struct CityPopulationDef {
     int gangsters = 8;
     int policemen = 6;
     int rescuers = 4;
-    int placedAtLoad = 28;  // taken from the civil pool when the city starts
-    // m around the hero; inside the clearing distance of every quality level (49 m at the lowest)
+    // m around the hero for 'people spawn'; inside the clearing distance of every quality level (49 m at
+    // the lowest)
     float placeRadius = 45.0f;
     float minHeroDistance = 4.0f;
 };
@@ -32,9 +31,6 @@ struct CityPopulationDef {
 // Puts the copies under the scene's CivilPooler, PolicePooler and RescuerPooler (before their creation,
 // so the pools start full), named "Civilian 1", "Gangster 1", ...
 void FillCharacterPools(Engine::Scene& scene, const CityPopulationDef& def = {});
-
-// A scene object that, before the first frame, places def.placedAtLoad people from the civil pool.
-void AddStartingPeople(Engine::Scene& scene, const CityPopulationDef& def = {});
 
 // Takes up to `count` people of the kind from the pools and stands them at free pavement points within
 // `radius` of `around`, walking about; returns how many were placed.

@@ -75,9 +75,8 @@ void BuildPlayableCity(Engine::Scene& scene) {
     scene.CreateObject("PlayerRespawner").AddComponent<App::Spawn::PlayerRespawner>();
     ParkCars(scene, City::DefaultCity());
     // The spawners take everybody in the street from the pools, and place every street car; a stress run
-    // (--population N) has pools as many times larger. The city still opens with a crowd on the pavements
-    // near the hero, which the spawner does not add to until its recount falls below the quality's limit
-    // and which the clearing thins out as the hero moves on.
+    // (--population N) has pools as many times larger. Nobody stands in the street at load: the people's
+    // spawner checks at once and brings the pavements up to the quality's limit within its first checks.
     CityPopulationDef people;
     const int scale = App::Quality::PopulationScale();
     people.civilians *= scale;
@@ -85,7 +84,6 @@ void BuildPlayableCity(Engine::Scene& scene) {
     people.policemen *= scale;
     people.rescuers *= scale;
     FillCharacterPools(scene, people);
-    AddStartingPeople(scene);
     BuildTrafficGraph(scene, City::DefaultCity());
     BuildStreetTraffic(scene, 0);  // the vehicle spawner places the cars
     Controls::BuildTouchControls(scene);

@@ -46,7 +46,6 @@ void BM_PeopleStack(benchmark::State& state) {
     Content::RegisterAllContent(world);
     if (!Engine::SceneLoader::Of(world).LoadScene(Content::City::CitySceneName)) state.SkipWithError("no city");
     if (auto* spawner = world.FindObjectOfType<App::Spawn::HumanSpawner>()) spawner->SetEnabled(false);
-    if (Engine::GameObject* starting = world.FindByName("StartingPeople")) starting->SetActive(false);
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
     auto tick = [&] {
         kit.BeginFrame();
