@@ -2,7 +2,8 @@
 // the locomotion and the animation, without the physics simulation (and its contact calls). N civilians
 // walk about on the pavements within 50 m of the hero (quality 2) in the headless city; the frame's phases are timed
 // (World::Profile) before and after they are placed, and the difference divided by N is the figure.
-// The spawner is switched off so that N is the whole crowd.
+// The spawners are switched off so that N is the whole crowd (no street cars and their drivers either: they
+// would keep arriving between the two measurements and be counted as the people's cost).
 //
 //   build/release/bench/content/characters/content_people_bench
 // Counters: perPerson_us (budget 20 at 28 people; at most twice that at 280), stack_us, base_us (the
@@ -15,6 +16,7 @@
 #include "game/core/Quality.h"
 #include "game/core/Tags.h"
 #include "game/population/HumanSpawner.h"
+#include "game/population/VehicleSpawner.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -46,6 +48,7 @@ void BM_PeopleStack(benchmark::State& state) {
     Content::RegisterAllContent(world);
     if (!Engine::SceneLoader::Of(world).LoadScene(Content::City::CitySceneName)) state.SkipWithError("no city");
     if (auto* spawner = world.FindObjectOfType<App::Spawn::HumanSpawner>()) spawner->SetEnabled(false);
+    if (auto* spawner = world.FindObjectOfType<App::Spawn::VehicleSpawner>()) spawner->SetEnabled(false);
     Engine::TouchControls& kit = Engine::TouchControls::Of(world);
     auto tick = [&] {
         kit.BeginFrame();
