@@ -104,7 +104,8 @@ void SharedGui::OnStart() {
         if (!store.HasKey(SoundVolumeKey)) {  // the first start
             store.SetFloat(SoundVolumeKey, 1.0f);
             store.SetFloat(MusicVolumeKey, 0.35f);
-            store.SetInt(QualityKey, 1);
+            // A level chosen before the first start (--quality) is the player's; medium is only the default.
+            if (!store.HasKey(QualityKey)) store.SetInt(QualityKey, 1);
             if (PanelsManager* pm = panelsManager.Get()) pm->ShowPanel(PanelType::Options);
         }
         if (!store.HasKey(SightKey)) store.SetFloat(SightKey, 0.3f);
