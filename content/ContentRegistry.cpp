@@ -4,7 +4,6 @@
 #include "content/characters/HeroStateDump.h"
 #include "content/characters/HeroTemplate.h"
 #include "content/characters/PersonTemplates.h"
-#include "content/characters/StreetDriverTemplate.h"
 #include "content/characters/TargetDummyTemplate.h"
 #include "content/props/PropTemplates.h"
 #include "content/scenes/CityScene.h"
@@ -41,7 +40,6 @@ void RegisterAllContent(Engine::World& world) {
     Characters::RegisterHero(templates);
     Characters::RegisterTargetDummy(templates);
     Characters::RegisterPersonTemplates(templates);
-    Characters::RegisterStreetDriver(templates);
     Weapons::RegisterWeaponTemplates(templates);
     Vehicles::RegisterVehicleTemplates(templates);
     Vehicles::RegisterCrashTestBlock(templates);

@@ -16,6 +16,7 @@
 #include "game/ai/PoliceAIModule.h"
 #include "game/ai/RescuerAIModule.h"
 #include "game/ai/ShotAIModule.h"
+#include "game/ai/StreetVehicleAIModule.h"
 #include "game/core/AttackZone.h"
 #include "game/core/Resetor.h"
 #include "game/core/Tags.h"
@@ -215,7 +216,11 @@ void BuildPerson(Engine::GameObject& root, const PersonDef& def) {
     for (Engine::Component* module :
          std::initializer_list<Engine::Component*>{&freeWalk, &flee, &fight, &shot, burning, police, rescuer})
         if (module) module->SetEnabled(false);
+    // Off until someone seats him in a vehicle of his own (the traffic, the spawners).
+    auto& street = ai.AddComponent<StreetVehicleAIModule>();
+    street.SetEnabled(false);
     ai.AddComponent<NavmeshWalker>();
+    transitions.streetVehicleAIModule = &street;
     transitions.freeWalkAIModule = &freeWalk;
     transitions.fleeAIModule = &flee;
     transitions.fightAIModule = &fight;

@@ -1,10 +1,11 @@
 #include "content/scenes/StreetTraffic.h"
 
-#include "content/characters/StreetDriverTemplate.h"
+#include "content/characters/PersonTemplates.h"
 #include "content/city/CityGenerator.h"
 #include "content/city/CityLayout.h"
 #include "content/scenes/TrafficGraph.h"
 
+#include "game/ai/StreetVehicleAIModule.h"
 #include "game/core/ObjectsStateDump.h"
 #include "game/core/ServiceLocator.h"
 #include "game/core/Tags.h"
@@ -106,9 +107,13 @@ Engine::GameObject* StreetTraffic::SpawnCar(const std::string& templatePath, Nod
         return car;
     }
     SetRoute(*ai, node, towardsNext);
-    if (Engine::GameObject* person = world.Instantiate(Characters::StreetDriverTemplatePath, at, facing)) {
+    // The driver is a person of the street: pulled out, he reacts as any pedestrian would.
+    if (Engine::GameObject* person = world.Instantiate(Characters::CivilianTemplatePath, at, facing)) {
         person->SetName(name + " Driver");
-        if (auto* driver = person->GetComponent<App::Player::CarDriver>()) driver->RunDirectlySitting(vc);
+        if (!App::AI::StreetVehicleAIModule::SeatIn(*person, *vc)) {
+            Engine::Log::Warning("Traffic: '{}' could not be seated in '{}'.", person->Name(), name);
+            world.Destroy(person);
+        }
     }
     ai->vehicleStatus = VehicleStatus::AI;
     Watched w;

@@ -1,8 +1,8 @@
 #pragma once
 // Street traffic in the city until the vehicle spawner takes it over: the "Services/StreetTraffic"
 // object places `count` cars of the catalogue on the road graph at its first frame, each with a
-// pedestrian driver seated directly (status AI), and watches them for the state dump (how long the worst
-// car stood, whether any left the road, signal holds and releases, the longest queue).
+// civilian seated at the wheel by StreetVehicleAIModule::SeatIn (status AI), and watches them for the state dump (how
+// long the worst car stood, whether any left the road, signal holds and releases, the longest queue).
 //
 // Everything about where street cars appear lives here, so a spawner can replace it as one piece.
 #include "engine/core/Component.h"

@@ -5,6 +5,7 @@
 #include "game/core/Tags.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/CarSounds.h"
+#include "game/vehicles/DoorReservator.h"
 #include "game/vehicles/IVehicleDriver.h"
 #include "game/vehicles/SkidEffectControl.h"
 #include "game/vehicles/VehicleComponents.h"
@@ -52,9 +53,10 @@ void AICarControl::OnPhysicsStep() {
     if (a->vehicleStatus != VehicleStatus::AI) return;
     Engine::VehicleController* car = carController.Get();
     if (!car) return;
-    const bool forced = forceBrakeTimer.InProgress();
+    const bool held = DoorHeldFromOutside();
+    const bool forced = forceBrakeTimer.InProgress() || held;
     Skid::SkidEffectControl* skid = skidEffectControl.Get();
-    if (!forced && skid && skid->EffectEnabled()) skid->SetEffectEnabled(false);
+    if (!forceBrakeTimer.InProgress() && skid && skid->EffectEnabled()) skid->SetEffectEnabled(false);
     handbrake = forced || a->AIBrake || a->AIAccel == 0.0f ? 1.0f : 0.0f;
     const Engine::Rigidbody* rb = body.Get();
     const float speedKmh = rb ? glm::length(rb->Velocity()) * 3.6f : 0.0f;
@@ -72,6 +74,12 @@ void AICarControl::OnPhysicsStep() {
     }
     steering = a->AISteer;
     car->Move(steering, accel, accel, handbrake);
+}
+
+bool AICarControl::DoorHeldFromOutside() const {
+    const VehicleComponents* vc = components.Get();
+    const DoorReservator* door = vc ? vc->doorReservator.Get() : nullptr;
+    return door && door->Reserved() && door->Reservator() != vc->driver.Get();
 }
 
 void AICarControl::OnFrame() {

@@ -3,6 +3,8 @@
 // while a pedestrian drives (status AI): 25 km/h on the route, x1.5 while chasing a target, the handbrake
 // whenever the brain brakes or gives no throttle, reverse when it asks for a negative throttle.
 // Each frame it sends a pedestrian driver out of a car that has been hurt below 90 % (once per car).
+// While somebody other than its driver holds the driver's door (the hero pulling him out) the car stands
+// on the handbrake, whatever the brain asks: nobody drives, or backs, away from a hand on the door.
 #include "game/core/DurationTimer.h"
 #include "game/vehicles/IStoppableVehicle.h"
 
@@ -34,6 +36,9 @@ class CarSounds;
 class AICarControl : public Engine::Component, public IStoppableVehicle {
 public:
     static constexpr float EjectHealthFraction = 0.9f;
+
+    // Somebody other than the seated driver holds the driver's door.
+    bool DoorHeldFromOutside() const;
 
     float maxSpeedHurryCoeff = 1.5f;
     float maxSpeed = 25.0f;  // km/h on the route

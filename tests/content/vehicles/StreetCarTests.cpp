@@ -3,9 +3,12 @@
 // of a hurt car.
 #include "content/ContentRegistry.h"
 #include "content/characters/HeroTemplate.h"
-#include "content/characters/StreetDriverTemplate.h"
+#include "content/characters/PersonTemplates.h"
 #include "content/scenes/CityServices.h"
 
+#include "game/ai/AITransitions.h"
+#include "game/ai/FreeWalkAIModule.h"
+#include "game/ai/StreetVehicleAIModule.h"
 #include "game/core/DamageTypes.h"
 #include "game/core/Health.h"
 #include "game/core/Layers.h"
@@ -13,11 +16,13 @@
 #include "game/player/drivers/CarDriver.h"
 #include "game/vehicles/AICarControl.h"
 #include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/DoorReservator.h"
 #include "game/vehicles/VehicleComponents.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchControls.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/SceneLoader.h"
@@ -25,6 +30,8 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+
+#include <string>
 
 namespace {
 
@@ -41,8 +48,11 @@ struct StreetYard {
     Engine::GameObject* person = nullptr;
     AIVehicle* ai = nullptr;
     AICarControl* control = nullptr;
+    bool seated = false;
+    App::AI::StreetVehicleAIModule* module = nullptr;
+    App::AI::AITransitions* transitions = nullptr;
 
-    // A sedan at the origin facing +Z with a street driver at the wheel, status AI; the hero 40 m behind.
+    // A sedan at the origin facing +Z with a civilian at the wheel, status AI; the hero 40 m behind.
     StreetYard() {
         Content::RegisterAllContent(world);
         Engine::SceneRegistry::Register("StreetYard", -1, [](Engine::Scene& s) {
@@ -59,9 +69,11 @@ struct StreetYard {
         Engine::SceneLoader::Of(world).LoadScene("StreetYard");
         hero = world.FindWithTag(App::Tags::Player);
         car = world.Instantiate("Vehicles/Sedan", Vec3(0.0f), Engine::QuatIdentity());
-        person = world.Instantiate(Content::Characters::StreetDriverTemplatePath, Vec3(0.0f), Engine::QuatIdentity());
+        person = world.Instantiate(Content::Characters::CivilianTemplatePath, Vec3(0.0f), Engine::QuatIdentity());
         auto* vc = car->GetComponent<App::Vehicles::VehicleComponents>();
-        person->GetComponent<App::Player::CarDriver>()->RunDirectlySitting(vc);
+        seated = App::AI::StreetVehicleAIModule::SeatIn(*person, *vc);
+        module = person->GetComponentInChildren<App::AI::StreetVehicleAIModule>(true);
+        transitions = person->GetComponentInChildren<App::AI::AITransitions>(true);
         ai = car->GetComponent<AIVehicle>();
         ai->vehicleStatus = VehicleStatus::AI;
         control = car->GetComponent<AICarControl>();
@@ -129,6 +141,76 @@ TEST(StreetCar, AHurtCarLosesItsStreetDriverOnceAndNoCrimeIsCharged) {
     EXPECT_TRUE(y.Drive(6.0f) >= 0.0f);
     EXPECT_EQ(y.car->GetComponent<App::Vehicles::VehicleComponents>()->driver.Get(), nullptr) << "he got out";
     EXPECT_EQ(y.ai->vehicleStatus, VehicleStatus::EmptyOff);
+}
+
+TEST(StreetCar, ACivilianSeatedAtTheWheelDrivesWithHisStreetVehicleModuleOn) {
+    StreetYard y;
+    ASSERT_TRUE(y.seated && y.module && y.transitions);
+    y.Drive(4.0f);
+    EXPECT_TRUE(y.module->Enabled());
+    EXPECT_TRUE(y.module->Riding());
+    EXPECT_FALSE(y.transitions->freeWalkAIModule->Enabled()) << "no walking from the seat";
+    EXPECT_FALSE(y.person->GetComponent<Engine::NavMeshAgent>()->Enabled());
+    EXPECT_EQ(y.car->GetComponent<App::Vehicles::VehicleComponents>()->driver.Get(), y.person);
+    EXPECT_GT(y.SpeedKmh(), 10.0f);
+    // A second person cannot take the taken seat.
+    Engine::GameObject* other =
+        y.world.Instantiate(Content::Characters::CivilianTemplatePath, Vec3(5.0f, 0.0f, 0.0f), Engine::QuatIdentity());
+    EXPECT_FALSE(
+        App::AI::StreetVehicleAIModule::SeatIn(*other, *y.car->GetComponent<App::Vehicles::VehicleComponents>()));
+}
+
+TEST(StreetCar, AStreetDriverOutOfHisCarIsAPedestrianAgain) {
+    StreetYard y;
+    y.Drive(1.0f);
+    auto* health = y.car->GetComponent<App::Util::Health>();
+    health->ApplyDamage(health->maxHealth * 0.2f, App::DamageTypes::Shot, nullptr);
+    y.Drive(4.0f);
+    EXPECT_FALSE(y.module->Enabled()) << "the transitions took him back when he got out";
+    EXPECT_FALSE(y.module->Riding());
+    EXPECT_NE(y.transitions->EnabledModuleName(), std::string(""));
+    EXPECT_TRUE(y.person->GetComponent<Engine::NavMeshAgent>()->Enabled());
+}
+
+TEST(StreetCar, APersonWhoseVehicleIsGoneWalksOn) {
+    StreetYard y;
+    Engine::GameObject* walker = y.world.Instantiate(Content::Characters::CivilianTemplatePath,
+                                                     Vec3(-20.0f, 0.0f, 0.0f), Engine::QuatIdentity());
+    Engine::GameObject* other = y.world.Instantiate("Vehicles/Sedan", Vec3(-25.0f, 0.0f, 0.0f), Engine::QuatIdentity());
+    y.Drive(0.1f);
+    auto* module = walker->GetComponentInChildren<App::AI::StreetVehicleAIModule>(true);
+    auto* transitions = walker->GetComponentInChildren<App::AI::AITransitions>(true);
+    transitions->DisableAllModules(true, true);
+    module->myVehicle = other->GetComponent<App::Vehicles::VehicleComponents>();
+    module->SetEnabled(true);
+    y.Drive(0.1f);
+    EXPECT_TRUE(module->Enabled()) << "a car to stand by";
+    EXPECT_FALSE(transitions->freeWalkAIModule->Enabled());
+    y.world.Destroy(other);
+    y.Drive(0.1f);
+    EXPECT_FALSE(module->Enabled());
+    EXPECT_TRUE(transitions->freeWalkAIModule->Enabled());
+}
+
+TEST(StreetCar, AHandOnTheDriversDoorHoldsTheCarOnTheHandbrake) {
+    StreetYard y;
+    y.Drive(3.0f);
+    auto* vc = y.car->GetComponent<App::Vehicles::VehicleComponents>();
+    ASSERT_TRUE(vc->doorReservator.Get());
+    EXPECT_FALSE(y.control->DoorHeldFromOutside()) << "free door";
+    vc->doorReservator->Reserve(y.person);
+    y.Drive(0.2f);
+    EXPECT_FALSE(y.control->DoorHeldFromOutside()) << "his own hand";
+    EXPECT_EQ(y.control->handbrake, 0.0f);
+    vc->doorReservator->ReleaseReservation(y.person);
+    vc->doorReservator->Reserve(y.hero);
+    y.Drive(0.2f);
+    EXPECT_TRUE(y.control->DoorHeldFromOutside());
+    EXPECT_EQ(y.control->handbrake, 1.0f);
+    EXPECT_EQ(y.control->accel, 0.0f);
+    y.ai->AIAccel = -0.1f;  // the brain asking to reverse changes nothing
+    y.Drive(2.0f);
+    EXPECT_LT(y.SpeedKmh(), 1.0f);
 }
 
 TEST(StreetCar, AHeroDriverIsNeverSentOut) {
