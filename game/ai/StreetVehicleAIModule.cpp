@@ -129,12 +129,14 @@ void StreetVehicleAIModule::OnFrame() {
     const bool twoWheeler = myVehicleType == VehicleType::Bicycle || myVehicleType == VehicleType::Gyroboard;
     Util::Health* vehicleHealth = myVehicleHealth.Get();
     const bool chasing = Chasing();
-    // 2. Seated: the vehicle's AI drives; he only decides to get off.
+    // 2. Seated: the vehicle's AI drives; on a two-wheeler he decides to get off (a car's or a
+    // motorbike's driver is put out by its AI control).
     if (driver->Running()) {
+        if (!twoWheeler) return;
         const Engine::GameObject* hero = player.Get();
         const bool heroNear = hero && glm::length(hero->GetTransform().Position() -
                                                   ComponentsRoot().GetTransform().Position()) < ChaseJumpOffDistance;
-        const bool thrown = twoWheeler && vehicleHealth && vehicleHealth->AttackedRecently(HitJumpOffMemory);
+        const bool thrown = vehicleHealth && vehicleHealth->AttackedRecently(HitJumpOffMemory);
         if (((chasing && heroNear) || thrown) && driver->GetUseVehicleParameter()) GetOff();
         return;
     }

@@ -1,16 +1,17 @@
 #pragma once
 // A person with a vehicle of his own on the street: a driver of the road traffic seated in his car or
-// on his motorbike, or a rider of a bicycle or gyroboard. While he sits, the vehicle's AI adapters drive
-// it and this module only watches: a policeman riding after a wanted hero he tracks gets off within 15 m,
-// and a rider whose two-wheeler was hit in the last 2 s jumps off hurt (1 point of kind Shot, so his
-// transitions react as to being shot at; a car's driver is put out by the car's own AI control). While he
-// stands, a two-wheeler's rider walks to its handle and gets back on once it is slow enough to open,
-// unless he or the vehicle was hit in the last 5 s. When the vehicle is gone he stops and raises
-// OnLooseVehicle, and the transitions return him to walking.
+// on his motorbike, or a rider of a bicycle or gyroboard. While he sits, the vehicle's AI drives it. A
+// car's or motorbike's driver is put out by its AI control when it is hurt; on a two-wheeler this
+// module decides: a policeman riding after a wanted hero he tracks gets off within 15 m, and a rider
+// whose two-wheeler was hit in the last 2 s jumps off hurt (1 point of kind Shot, by himself, so his
+// transitions react as to being shot at and no crime is charged). Standing, a two-wheeler's rider walks
+// to its handle and gets back on once it is slow enough to open, unless he or the vehicle was hit in the
+// last 5 s. When the vehicle is gone he stops and raises OnLooseVehicle; the transitions return him to
+// walking.
 //
-// Enabled by whoever seats him (the traffic, a spawner), after the seating; the transitions switch it
-// off when he is pulled out or gets out of a car. While enabled the navigation agent is off during a
-// ride (the drivers' BeforeRun and AfterStop).
+// Enabled by whoever seats him (SeatIn: the traffic, the spawners); the transitions switch it off when
+// he is pulled out of, or gets out of, a car. While enabled the navigation agent is off during a ride
+// (the drivers' BeforeRun and AfterStop).
 //
 // Cost per frame: cached handles, one distance; the walker is re-targeted only when its target changes.
 #include "game/ai/AbstractAIScript.h"

@@ -5,6 +5,7 @@
 #include "game/ai/FreeWalkAIModule.h"
 #include "game/ai/PoliceAIModule.h"
 #include "game/ai/RescuerAIModule.h"
+#include "game/ai/StreetVehicleAIModule.h"
 #include "game/core/Health.h"
 #include "game/core/Layers.h"
 #include "game/core/Quality.h"
@@ -356,6 +357,7 @@ void VehicleSpawner::SeatDriver(Engine::GameObject& vehicle, VehicleSpawnType ty
             rescuer->myVehicle = components;
         else NoteMissingOnce("A rescuer's module", "his ambulance is driven as any car");
     }
+    if (AI::StreetVehicleAIModule::SeatIn(person, *components)) return;
     Player::AbstractVehicleDriver* driver = nullptr;
     if (components->type == Vehicles::VehicleType::Bike) driver = person.GetComponent<Player::BikeDriver>();
     else driver = person.GetComponent<Player::CarDriver>();
