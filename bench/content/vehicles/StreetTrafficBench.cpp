@@ -9,6 +9,7 @@
 #include "content/scenes/StreetTraffic.h"
 
 #include "game/core/ServiceLocator.h"
+#include "game/population/VehicleSpawner.h"
 #include "game/vehicles/AIVehicle.h"
 
 #include "engine/core/GameObject.h"
@@ -41,6 +42,8 @@ std::unique_ptr<Engine::World> City(int cars) {
     Content::RegisterAllContent(*world);
     Engine::SceneLoader::Of(*world).LoadScene("SmallCity (Simple)");
     if (auto* traffic = App::ServiceLocator::Get<Content::Scenes::StreetTraffic>(false)) traffic->count = cars;
+    // Exactly those cars: the traffic spawner brings none.
+    if (auto* spawner = App::ServiceLocator::Get<App::Spawn::VehicleSpawner>(false)) spawner->SetEnabled(false);
     Engine::TouchControls& kit = Engine::TouchControls::Of(*world);
     for (int i = 0; i < 120; ++i) {
         kit.BeginFrame();
