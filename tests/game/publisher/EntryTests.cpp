@@ -89,7 +89,9 @@ TEST_F(Entry, TheSwitchFetchNeedsAnHttpsAddressAndAFailureLeavesTheSwitchOff) {
         Step();
         // Without a usable address nothing goes out. A fetch that went out may already have been answered
         // within this step (a refused connection answers at once): its warning below says it was sent.
-        if (!c.sent) EXPECT_FALSE(Kovra::GameEntry::switchFetchPending);
+        if (!c.sent) {
+            EXPECT_FALSE(Kovra::GameEntry::switchFetchPending);
+        }
         // A loaded machine may take a while to run the worker at all.
         for (int i = 0; i < 3000 && Kovra::GameEntry::switchFetchPending; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
