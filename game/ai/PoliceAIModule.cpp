@@ -1,5 +1,6 @@
 #include "game/ai/PoliceAIModule.h"
 
+#include "game/ai/CrewBoarding.h"
 #include "game/ai/DeathEnemiesMonitor.h"
 #include "game/ai/NavmeshWalker.h"
 #include "game/core/CustomExtensions.h"
@@ -213,24 +214,10 @@ void PoliceAIModule::OnFrame() {
 void PoliceAIModule::GoBackToVehicle() {
     Vehicles::VehicleComponents* vehicle = myVehicle.Get();
     if (!vehicle) return;
-    Engine::GameObject* handle = vehicle->handleTrigger.Get();
-    NavmeshWalker* w = walker.Get();
-    if (w && handle && w->TargetTransform() != handle) w->FollowTransform(this, handle, NavmeshWalkerSpeed::Walk);
     Player::AbstractVehicleDriver* driver = nullptr;
     if (vehicle->type == Vehicles::VehicleType::Bike) driver = bikeDriver.Get();
     else driver = carDriver.Get();
-    if (driver && driver->Runnable(true) && vehicle->OpenableVelocity()) {
-        if (openDoorsTimer.Done()) {
-            if (w) w->Stop();
-            driver->Run(true, true, false);
-            openDoorsTimer.Stop();
-        } else if (!openDoorsTimer.Running()) {
-            openDoorsTimer.Run(OpenDoorsDelay);
-        }
-    } else {
-        // Counted from the moment the door can be opened, so a car that rolls on restarts the wait.
-        openDoorsTimer.Stop();
-    }
+    WalkBackAndBoard(*this, walker.Get(), *vehicle, driver, openDoorsTimer, OpenDoorsDelay);
 }
 
 void PoliceAIModule::OnDisable() {

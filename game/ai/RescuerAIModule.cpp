@@ -1,5 +1,6 @@
 #include "game/ai/RescuerAIModule.h"
 
+#include "game/ai/CrewBoarding.h"
 #include "game/ai/DeathEnemiesMonitor.h"
 #include "game/ai/NavmeshWalker.h"
 #include "game/core/CustomExtensions.h"
@@ -91,24 +92,8 @@ void RescuerAIModule::OnFrame() {
 }
 
 void RescuerAIModule::GoBackToVehicle() {
-    Vehicles::VehicleComponents* vehicle = myVehicle.Get();
-    if (!vehicle) return;
-    Engine::GameObject* handle = vehicle->handleTrigger.Get();
-    NavmeshWalker* w = walker.Get();
-    if (w && handle && w->TargetTransform() != handle) w->FollowTransform(this, handle, NavmeshWalkerSpeed::Walk);
-    Player::CarDriver* driver = carDriver.Get();
-    if (driver && driver->Runnable(true) && vehicle->OpenableVelocity()) {
-        if (openDoorsTimer.Done()) {
-            if (w) w->Stop();
-            driver->Run(true, true, false);
-            openDoorsTimer.Stop();
-        } else if (!openDoorsTimer.Running()) {
-            openDoorsTimer.Run(OpenDoorsDelay);
-        }
-    } else {
-        // Counted from the moment the door can be opened, so an ambulance that rolls on restarts the wait.
-        openDoorsTimer.Stop();
-    }
+    if (Vehicles::VehicleComponents* vehicle = myVehicle.Get())
+        WalkBackAndBoard(*this, walker.Get(), *vehicle, carDriver.Get(), openDoorsTimer, OpenDoorsDelay);
 }
 
 void RescuerAIModule::StopAll() {

@@ -394,6 +394,16 @@ TEST(PoliceAIModule, GetsBackIntoHisCarOnlyOnceItIsSlowEnoughToOpenAndThen0Point
         ASSERT_FALSE(driver->running) << "frame " << i;
     }
     EXPECT_FALSE(police.openDoorsTimer.Running());
+    // Stopped for half of the wait, then rolling again: the wait starts over once it stops for good.
+    carBody->SetVelocity(Vec3(0.0f));
+    y.Run(0.5f);
+    ASSERT_FALSE(driver->running);
+    for (int i = 0; i < 30; ++i) {
+        car->GetTransform().SetPosition(parked);
+        carBody->SetVelocity(Vec3(0.0f, 0.0f, 2.0f));
+        y.Frame();
+        ASSERT_FALSE(driver->running) << "frame " << i;
+    }
     carBody->SetVelocity(Vec3(0.0f));
     const float stopped = y.Now();
     ASSERT_TRUE(y.RunUntil([&] { return driver->running; }, 2.0f));
